@@ -1,0 +1,23 @@
+// Osborne 1: y(t) = x1 + x2·exp(−x4·t) + x3·exp(−x5·t).
+#include <cmath>
+
+#include "CurveSkeleton.h"
+
+namespace {
+
+struct Osborne1 {
+  // x1..x5 in lookup order.
+  static constexpr std::array<int, 5> kParameterProperties{15, 18, 19, 20, 21};
+
+  // (x1 + x2·E1) + x3·E2: the first two terms are summed before the third.
+  static double value(double t, const curves::Parameters<5>& x) {
+    const double e1 = std::exp((-x(4)) * t);
+    const double s = e1 * x(2) + x(1);
+    const double e2 = std::exp((-x(5)) * t);
+    return e2 * x(3) + s;
+  }
+};
+
+}  // namespace
+
+TESTMODELS_CURVE_MODEL(Osb1, Osborne1)

@@ -1,0 +1,217 @@
+#include "host/CallLayout.h"
+
+#include <algorithm>
+#include <bit>
+#include <stdexcept>
+
+namespace host {
+
+namespace {
+
+bool isIntegerProperty(int property) { return property >= 10 && property <= 13; }
+
+char kindLetter(LookupKind kind) {
+  switch (kind) {
+    case kLookupProperty: return 'P';
+    case kLookupInput: return 'I';
+    case kLookupOutput: return 'O';
+    case kLookupVariable: return 'V';
+  }
+  return '?';
+}
+
+std::string itemName(LookupKind kind, int identifier) {
+  return kindLetter(kind) + std::to_string(identifier);
+}
+
+const char* arrayName(HostArray array) {
+  switch (array) {
+    case HostArray::realData: return "realData";
+    case HostArray::resultData: return "resultData";
+    case HostArray::intData: return "intData";
+  }
+  return "?";
+}
+
+template <class T>
+std::size_t appendGuarded(std::vector<T>& data, std::size_t length, T fill, T canary) {
+  if (data.empty()) data.insert(data.end(), CallLayout::kGuardLength, canary);
+  const std::size_t start = data.size();
+  data.insert(data.end(), length, fill);
+  data.insert(data.end(), CallLayout::kGuardLength, canary);
+  return start;
+}
+
+std::int32_t toOffset(std::size_t index) {
+  if (index > static_cast<std::size_t>(INT32_MAX)) {
+    throw std::length_error("host array longer than a 32-bit offset can reach");
+  }
+  return static_cast<std::int32_t>(index);
+}
+
+}  // namespace
+
+double realCanary() { return std::bit_cast<double>(kRealCanaryBits); }
+bool isRealCanary(double value) { return std::bit_cast<std::uint64_t>(value) == kRealCanaryBits; }
+
+bool HostArrays::operator==(const HostArrays& other) const {
+  auto sameBits = [](const std::vector<double>& a, const std::vector<double>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](double x, double y) {
+      return std::bit_cast<std::uint64_t>(x) == std::bit_cast<std::uint64_t>(y);
+    });
+  };
+  return sameBits(realData, other.realData) && sameBits(resultData, other.resultData) &&
+         intData == other.intData;
+}
+
+PlacedItem& CallLayout::place(LookupKind kind, int identifier, HostArray array,
+                              std::size_t length) {
+  if (sealed_) throw std::logic_error("layout already in use; cannot place " + itemName(kind, identifier));
+  for (const PlacedItem& placed : items_) {
+    if (placed.kind == kind && placed.identifier == identifier) {
+      throw std::logic_error("item placed twice: " + itemName(kind, identifier));
+    }
+  }
+  std::size_t start = 0;
+  switch (array) {
+    case HostArray::realData:
+      start = appendGuarded(realData_, length, 0.0, realCanary());
+      break;
+    case HostArray::resultData:
+      // Outputs begin as canaries so that an element left unwritten shows.
+      start = appendGuarded(resultData_, length, realCanary(), realCanary());
+      break;
+    case HostArray::intData:
+      start = appendGuarded(intData_, length, std::int32_t{0}, kIntCanary);
+      break;
+  }
+  items_.push_back({kind, identifier, array, toOffset(start), length});
+  return items_.back();
+}
+
+void CallLayout::setIntegerProperty(int property, std::int32_t value) {
+  if (!isIntegerProperty(property)) {
+    throw std::logic_error("property " + std::to_string(property) + " is not an integer property");
+  }
+  const PlacedItem& placed = place(kLookupProperty, property, HostArray::intData, 1);
+  intData_[placed.offset] = value;
+}
+
+void CallLayout::setRealProperty(int property, double value) {
+  if (isIntegerProperty(property)) {
+    throw std::logic_error("property " + std::to_string(property) + " is an integer property");
+  }
+  const PlacedItem& placed = place(kLookupProperty, property, HostArray::realData, 1);
+  realData_[placed.offset] = value;
+}
+
+void CallLayout::setInputArray(int array, std::span<const double> values) {
+  const PlacedItem& placed = place(kLookupInput, array, HostArray::realData, values.size());
+  std::copy(values.begin(), values.end(), realData_.begin() + placed.offset);
+}
+
+void CallLayout::addOutputArray(int array, std::size_t length) {
+  place(kLookupOutput, array, HostArray::resultData, length);
+}
+
+void CallLayout::addVariableArray(int array, std::size_t length) {
+  place(kLookupVariable, array, HostArray::resultData, length);
+}
+
+void CallLayout::seal() {
+  if (sealed_) return;
+  // One scratch area per array, as long as the longest item, for lookups of
+  // items that were never placed.
+  std::size_t longest = 1;
+  for (const PlacedItem& placed : items_) longest = std::max(longest, placed.length);
+  table_.scratch.realData = toOffset(appendGuarded(realData_, longest, realCanary(), realCanary()));
+  table_.scratch.resultData =
+      toOffset(appendGuarded(resultData_, longest, realCanary(), realCanary()));
+  table_.scratch.intData = toOffset(appendGuarded(intData_, longest, kIntCanary, kIntCanary));
+
+  entries_.clear();
+  for (const PlacedItem& placed : items_) {
+    entries_.push_back({placed.kind, placed.identifier, placed.offset});
+  }
+  table_.entries = entries_.data();
+  table_.entryCount = static_cast<std::int32_t>(entries_.size());
+  sealed_ = true;
+}
+
+double* CallLayout::realData() { seal(); return realData_.data(); }
+double* CallLayout::resultData() { seal(); return resultData_.data(); }
+std::int32_t* CallLayout::intData() { seal(); return intData_.data(); }
+void* CallLayout::typeArg() { seal(); return &table_; }
+
+PlacedItem& CallLayout::find(LookupKind kind, int identifier) {
+  for (PlacedItem& placed : items_) {
+    if (placed.kind == kind && placed.identifier == identifier) return placed;
+  }
+  throw std::out_of_range("item not in layout: " + itemName(kind, identifier));
+}
+
+const PlacedItem& CallLayout::item(LookupKind kind, int identifier) const {
+  return const_cast<CallLayout*>(this)->find(kind, identifier);
+}
+
+std::int32_t& CallLayout::integerProperty(int property) {
+  return intData_.at(find(kLookupProperty, property).offset);
+}
+
+double& CallLayout::realProperty(int property) {
+  return realData_.at(find(kLookupProperty, property).offset);
+}
+
+std::span<double> CallLayout::inputArray(int array) {
+  const PlacedItem& placed = find(kLookupInput, array);
+  return {realData_.data() + placed.offset, placed.length};
+}
+
+std::span<const double> CallLayout::outputArray(int array) {
+  const PlacedItem& placed = find(kLookupOutput, array);
+  return {resultData_.data() + placed.offset, placed.length};
+}
+
+std::span<const double> CallLayout::variableArray(int array) {
+  const PlacedItem& placed = find(kLookupVariable, array);
+  return {resultData_.data() + placed.offset, placed.length};
+}
+
+std::vector<std::string> CallLayout::damage() {
+  seal();
+  // Mark every element that belongs to an item; all others are guards or
+  // scratch and must still hold their canary.
+  std::vector<std::string> found;
+  auto scan = [&](HostArray array, std::size_t size, auto isIntact) {
+    std::vector<const PlacedItem*> owner(size, nullptr);
+    for (const PlacedItem& placed : items_) {
+      if (placed.array != array) continue;
+      for (std::size_t k = 0; k < placed.length; ++k) owner[placed.offset + k] = &placed;
+    }
+    for (std::size_t index = 0; index < size; ++index) {
+      if (owner[index] || isIntact(index)) continue;
+      // Name the nearest item before the damaged element.
+      std::string near = "start of array";
+      for (const PlacedItem& placed : items_) {
+        if (placed.array == array && static_cast<std::size_t>(placed.offset) <= index) {
+          near = "after " + itemName(placed.kind, placed.identifier);
+        }
+      }
+      found.push_back(std::string(arrayName(array)) + "[" + std::to_string(index) +
+                      "] changed (guard or scratch, " + near + ")");
+    }
+  };
+  scan(HostArray::realData, realData_.size(),
+       [&](std::size_t k) { return isRealCanary(realData_[k]); });
+  scan(HostArray::resultData, resultData_.size(),
+       [&](std::size_t k) { return isRealCanary(resultData_[k]); });
+  scan(HostArray::intData, intData_.size(), [&](std::size_t k) { return intData_[k] == kIntCanary; });
+  return found;
+}
+
+HostArrays CallLayout::snapshot() {
+  seal();
+  return {realData_, resultData_, intData_};
+}
+
+}  // namespace host

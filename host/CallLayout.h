@@ -1,0 +1,95 @@
+// Places the items of one entry-point call in host arrays of their own and
+// answers the lookups for them (the LookupTable behind typeArg).
+//
+// Every item is fenced by guard elements holding canary values, and output
+// and variable arrays start out as canaries too, so a stray write, or an
+// element left unwritten, shows up bit for bit. Items the table does not hold
+// are answered with a scratch area that no item uses.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "host/LookupProtocol.h"
+
+namespace host {
+
+// The bit patterns placed in guards, scratch and unwritten outputs. A quiet
+// NaN with a payload no arithmetic produces.
+inline constexpr std::uint64_t kRealCanaryBits = 0x7FF8DEADC0DE5EEDull;
+inline constexpr std::int32_t kIntCanary = 0x5EEDC0DE;
+
+bool isRealCanary(double value);
+double realCanary();
+
+// Which host array an item lives in.
+enum class HostArray { realData, resultData, intData };
+
+struct PlacedItem {
+  LookupKind kind;
+  int identifier;
+  HostArray array;
+  std::int32_t offset;
+  std::size_t length;
+};
+
+// A copy of the three host arrays, to compare before and after a call.
+struct HostArrays {
+  std::vector<double> realData;
+  std::vector<double> resultData;
+  std::vector<std::int32_t> intData;
+  bool operator==(const HostArrays& other) const;  // bitwise for the reals
+};
+
+class CallLayout {
+ public:
+  static constexpr std::size_t kGuardLength = 2;
+
+  // Placing items. Each call appends; placing after the layout is sealed, or
+  // placing the same item twice, throws std::logic_error.
+  void setIntegerProperty(int property, std::int32_t value);
+  void setRealProperty(int property, double value);
+  void setInputArray(int array, std::span<const double> values);
+  void addOutputArray(int array, std::size_t length);
+  void addVariableArray(int array, std::size_t length);
+
+  // The host's view of the call. The first use seals the layout: its arrays
+  // stop growing, so these pointers stay valid for the layout's lifetime.
+  double* realData();
+  double* resultData();
+  std::int32_t* intData();
+  void* typeArg();
+
+  // The values of placed items; std::out_of_range for an item not placed.
+  std::int32_t& integerProperty(int property);
+  double& realProperty(int property);
+  std::span<double> inputArray(int array);
+  std::span<const double> outputArray(int array);
+  std::span<const double> variableArray(int array);
+  const PlacedItem& item(LookupKind kind, int identifier) const;
+  const std::vector<PlacedItem>& items() const { return items_; }
+
+  // Whether any guard or scratch element changed; one line per damaged
+  // element, naming the array, the index and the item it fences.
+  std::vector<std::string> damage();
+
+  HostArrays snapshot();
+
+ private:
+  PlacedItem& place(LookupKind kind, int identifier, HostArray array, std::size_t length);
+  PlacedItem& find(LookupKind kind, int identifier);
+  void seal();
+
+  std::vector<double> realData_;
+  std::vector<double> resultData_;
+  std::vector<std::int32_t> intData_;
+  std::vector<PlacedItem> items_;
+  std::vector<LookupEntry> entries_;
+  LookupTable table_{};
+  bool sealed_ = false;
+};
+
+}  // namespace host

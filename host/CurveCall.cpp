@@ -1,0 +1,37 @@
+#include "host/CurveCall.h"
+
+#include <stdexcept>
+
+namespace host {
+
+CurveCall::CurveCall(const ModelEntries& entries, const ModelSpec& model,
+                     std::span<const double> abscissae)
+    : entries_(entries), model_(model) {
+  if (model.kind != ModelKind::curve) throw std::invalid_argument(model.prefix + " is not a curve");
+  layout_.setIntegerProperty(kCurvePointCountProperty, static_cast<std::int32_t>(abscissae.size()));
+  for (const ParameterSpec& parameter : model.parameters) {
+    layout_.setRealProperty(parameter.property, parameter.start);
+  }
+  layout_.setInputArray(1, abscissae);
+  layout_.addOutputArray(1, abscissae.size());
+}
+
+void CurveCall::sizeInit() {
+  entries_.sizeInit(layout_.typeArg(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                    layout_.intData(), nullptr);
+}
+
+std::span<const double> CurveCall::evaluate(std::span<const double> parameters) {
+  if (parameters.size() != model_.parameters.size()) {
+    throw std::invalid_argument(model_.prefix + " takes " +
+                                std::to_string(model_.parameters.size()) + " parameters");
+  }
+  for (std::size_t k = 0; k < parameters.size(); ++k) {
+    layout_.realProperty(model_.parameters[k].property) = parameters[k];
+  }
+  entries_.simul(layout_.typeArg(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                 layout_.realData(), layout_.resultData(), layout_.intData(), nullptr);
+  return layout_.outputArray(1);
+}
+
+}  // namespace host

@@ -1,0 +1,35 @@
+// One curve model's call laid out once and evaluated as often as needed:
+// the abscissae and point count stay, the parameters change per evaluation.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "host/CallLayout.h"
+#include "host/ModelCatalog.h"
+#include "host/ModuleLoader.h"
+
+namespace host {
+
+inline constexpr int kCurvePointCountProperty = 13;
+
+class CurveCall {
+ public:
+  CurveCall(const ModelEntries& entries, const ModelSpec& model, std::span<const double> abscissae);
+
+  // Runs the sizing entry, as a host does before evaluating.
+  void sizeInit();
+
+  // Places the parameters (in the model's order), calls <Model>Simul_ once
+  // and returns output array 1.
+  std::span<const double> evaluate(std::span<const double> parameters);
+
+  CallLayout& layout() { return layout_; }
+
+ private:
+  ModelEntries entries_;
+  const ModelSpec& model_;
+  CallLayout layout_;
+};
+
+}  // namespace host

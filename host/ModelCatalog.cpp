@@ -1,0 +1,55 @@
+#include "host/ModelCatalog.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace host {
+
+namespace {
+
+std::vector<double> osborne1Abscissae() {
+  std::vector<double> t;
+  for (int i = 0; i < 33; ++i) t.push_back(10.0 * i);
+  return t;
+}
+
+std::vector<ModelSpec> buildCatalog() {
+  return {
+      {"Osb1",
+       "osborne1",
+       ModelKind::curve,
+       {{"x1", 15, 0.5}, {"x2", 18, 1.5}, {"x3", 19, -1.0}, {"x4", 20, 0.01}, {"x5", 21, 0.02}},
+       osborne1Abscissae()},
+  };
+}
+
+bool sameName(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+}  // namespace
+
+const std::vector<ModelSpec>& models() {
+  static const std::vector<ModelSpec> catalog = buildCatalog();
+  return catalog;
+}
+
+const ModelSpec* findModel(std::string_view name) {
+  for (const ModelSpec& model : models()) {
+    if (sameName(name, model.prefix) || sameName(name, model.alias)) return &model;
+  }
+  return nullptr;
+}
+
+std::string modelNames() {
+  std::string names;
+  for (const ModelSpec& model : models()) {
+    if (!names.empty()) names += ", ";
+    names += model.prefix + " (" + model.alias + ")";
+  }
+  return names;
+}
+
+}  // namespace host

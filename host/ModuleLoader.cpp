@@ -1,0 +1,139 @@
+#include "host/ModuleLoader.h"
+
+#if defined(_WIN32)
+#  include <windows.h>
+#else
+#  include <dlfcn.h>
+#  include <unistd.h>
+#endif
+
+#include <vector>
+
+namespace host {
+
+namespace {
+
+#if defined(_WIN32)
+std::wstring widen(const std::string& text) {
+  if (text.empty()) return {};
+  const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                         nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
+  return wide;
+}
+
+std::string narrow(const std::wstring& wide) {
+  if (wide.empty()) return {};
+  const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                         nullptr, 0, nullptr, nullptr);
+  std::string text(static_cast<std::size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length,
+                      nullptr, nullptr);
+  return text;
+}
+
+std::string lastErrorText() {
+  const DWORD code = GetLastError();
+  wchar_t* buffer = nullptr;
+  const DWORD length = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+  std::string text = length ? narrow(std::wstring(buffer, length)) : std::string();
+  if (buffer) LocalFree(buffer);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) {
+    text.pop_back();
+  }
+  return text.empty() ? "error " + std::to_string(code) : text;
+}
+#endif
+
+}  // namespace
+
+ModelModule::ModelModule(const std::string& path) : path_(path) {
+#if defined(_WIN32)
+  // Resolve the full path so that the module's own imports (libCalvexCom.dll)
+  // are searched for in its directory first.
+  std::wstring wide = widen(path);
+  std::vector<wchar_t> full(32768);
+  if (GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr)) {
+    wide = full.data();
+  }
+  handle_ = LoadLibraryExW(wide.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  if (!handle_) throw ModuleError("cannot load module '" + path + "': " + lastErrorText());
+#else
+  // A bare file name would send dlopen through the library search path and
+  // could load some other library of that name; the user means this one.
+  const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
+  handle_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle_) {
+    const char* reason = dlerror();
+    throw ModuleError("cannot load module '" + path + "': " + (reason ? reason : "unknown error"));
+  }
+#endif
+  try {
+    typeidentif_ = static_cast<const std::int32_t*>(require("typeidentif_"));
+  } catch (...) {
+    close();
+    throw;
+  }
+}
+
+ModelModule::~ModelModule() { close(); }
+
+void ModelModule::close() {
+  if (!handle_) return;
+#if defined(_WIN32)
+  FreeLibrary(static_cast<HMODULE>(handle_));
+#else
+  dlclose(handle_);
+#endif
+  handle_ = nullptr;
+}
+
+void* ModelModule::find(const std::string& name) const {
+#if defined(_WIN32)
+  return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle_), name.c_str()));
+#else
+  return dlsym(handle_, name.c_str());
+#endif
+}
+
+void* ModelModule::require(const std::string& name) const {
+  void* address = find(name);
+  if (!address) throw ModuleError("module '" + path_ + "' does not export '" + name + "'");
+  return address;
+}
+
+ModelEntries ModelModule::entries(std::string_view prefix) const {
+  const std::string model(prefix);
+  return {reinterpret_cast<SizeInitFn*>(require(model + "SizeInit_")),
+          reinterpret_cast<SimulFn*>(require(model + "Simul_"))};
+}
+
+std::string programDirectory() {
+#if defined(_WIN32)
+  std::vector<wchar_t> buffer(32768);
+  const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+  std::string path = narrow(std::wstring(buffer.data(), length));
+  const auto slash = path.find_last_of("\\/");
+#else
+  std::vector<char> buffer(4096);
+  const ssize_t length = readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
+  std::string path = length > 0 ? std::string(buffer.data(), static_cast<std::size_t>(length)) : "";
+  const auto slash = path.find_last_of('/');
+#endif
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string_view moduleFileName() {
+#if defined(_WIN32)
+  return "testmodels.dll";
+#else
+  return "libtestmodels.so";
+#endif
+}
+
+std::string defaultModulePath() { return programDirectory() + std::string(moduleFileName()); }
+
+}  // namespace host

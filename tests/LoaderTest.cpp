@@ -1,0 +1,100 @@
+// The substitute host's own behaviour: the loader's errors and the answer to
+// a lookup of an item the layout does not hold.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "host/CallLayout.h"
+#include "host/LookupRecorder.h"
+#include "host/ModuleLoader.h"
+#include "interface/HostLookups.h"
+#include "interface/TypIdeLayout.h"
+
+namespace {
+
+std::string hostLibraryPath() {
+#if defined(_WIN32)
+  return host::programDirectory() + "libCalvexCom.dll";
+#else
+  return host::programDirectory() + "libCalvexCom.so";
+#endif
+}
+
+std::string loadError(const std::string& path) {
+  try {
+    host::ModelModule module(path);
+  } catch (const host::ModuleError& error) {
+    return error.what();
+  }
+  return "";
+}
+
+TEST(Loader, MissingFileIsNamed) {
+  const std::string path = host::programDirectory() + "no-such-module.so";
+  EXPECT_NE(loadError(path).find("'" + path + "'"), std::string::npos) << loadError(path);
+}
+
+TEST(Loader, FileThatIsNotALibraryIsNamed) {
+  const std::string path = host::programDirectory() + "not-a-library.txt";
+  std::ofstream(path) << "plain text\n";
+  EXPECT_NE(loadError(path).find("'" + path + "'"), std::string::npos) << loadError(path);
+}
+
+TEST(Loader, LibraryWithoutIdentifierBlockIsRejected) {
+  // libCalvexCom loads fine but is no model module.
+  EXPECT_NE(loadError(hostLibraryPath()).find("does not export 'typeidentif_'"), std::string::npos)
+      << loadError(hostLibraryPath());
+}
+
+TEST(Loader, MissingEntryPointIsNamed) {
+  const host::ModelModule module(host::defaultModulePath());
+  try {
+    module.entries("Osb9");
+    FAIL() << "Osb9 resolved";
+  } catch (const host::ModuleError& error) {
+    EXPECT_NE(std::string(error.what()).find("'Osb9SizeInit_'"), std::string::npos) << error.what();
+  }
+}
+
+TEST(Loader, BareFileNameMeansTheCurrentDirectory) {
+  // A name without a directory must not be looked for on the library
+  // search path: in a directory without it, loading fails.
+#if defined(_WIN32)
+  const std::string onSearchPath = "kernel32.dll";
+#else
+  const std::string onSearchPath = "libc.so.6";
+#endif
+  EXPECT_NE(loadError(onSearchPath).find("'" + onSearchPath + "'"), std::string::npos);
+}
+
+TEST(SubstituteHost, LookupOfAnUnplacedItemIsAMissIntoScratch) {
+  host::CallLayout layout;
+  layout.setRealProperty(15, 2.5);
+  layout.addOutputArray(1, 4);
+  host::LookupRecorder recorder;
+
+  const host::ModelModule module(host::defaultModulePath());
+  const std::int32_t* block = module.typeidentif();
+  void* table = layout.typeArg();
+  std::int32_t placed = -1, missingProperty = -1, missingInteger = -1, missingOutput = -1;
+  getpropertyoftype_(table, block + typide::kPropertyBase + 14, recorder.ctxArg(), &placed);
+  getpropertyoftype_(table, block + typide::kPropertyBase + 15, recorder.ctxArg(), &missingProperty);
+  getpropertyoftype_(table, block + typide::kPropertyBase + 10, recorder.ctxArg(), &missingInteger);
+  getoutputaroftype_(table, block + typide::kOutputArrayBase + 1, recorder.ctxArg(), &missingOutput);
+
+  EXPECT_EQ(recorder.labels(),
+            (std::vector<std::string>{"P15", "P16 (miss)", "P11 (miss)", "O2 (miss)"}));
+  EXPECT_EQ(layout.realData()[placed], 2.5);
+  // Scratch offsets are used by no placed item.
+  for (const host::PlacedItem& item : layout.items()) {
+    const std::int32_t scratch =
+        item.array == host::HostArray::realData ? missingProperty : missingOutput;
+    EXPECT_FALSE(scratch >= item.offset &&
+                 scratch < item.offset + static_cast<std::int32_t>(item.length));
+  }
+  EXPECT_TRUE(host::isRealCanary(layout.realData()[missingProperty]));
+  EXPECT_EQ(layout.intData()[missingInteger], host::kIntCanary);
+  EXPECT_TRUE(host::isRealCanary(layout.resultData()[missingOutput]));
+}
+
+}  // namespace

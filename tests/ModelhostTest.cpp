@@ -1,0 +1,125 @@
+// modelhost run in-process: its output on good input, and the one-line
+// message and exit status 2 on each kind of bad input.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "host/ModuleLoader.h"
+#include "tools/Modelhost.h"
+
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Outcome runModelhost(const std::vector<std::string>& arguments) {
+  std::ostringstream out, err;
+  const int status = modelhost::run(arguments, out, err);
+  return {status, out.str(), err.str()};
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> result;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) result.push_back(line);
+  return result;
+}
+
+std::string writeFile(const std::string& name, const std::string& content) {
+  const std::string path = host::programDirectory() + name;
+  std::ofstream(path, std::ios::binary) << content;
+  return path;
+}
+
+TEST(ModelhostEval, DefaultsToThePublishedStartingPointAndAbscissae) {
+  const Outcome run = runModelhost({"eval", "osborne1"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const auto rows = lines(run.out);
+  ASSERT_EQ(rows.size(), 34u);
+  EXPECT_EQ(rows[0], "t,y");
+  EXPECT_EQ(rows[1], "0,1");  // (0.5 + 1.5) - 1
+  EXPECT_EQ(rows[33].substr(0, 4), "320,");
+  // y(320) = 0.5 + 1.5 e^-3.2 - e^-6.4 = 0.559...
+  EXPECT_NEAR(std::stod(rows[33].substr(4)), 0.5 + 1.5 * std::exp(-3.2) - std::exp(-6.4), 1e-15);
+}
+
+TEST(ModelhostEval, ModelNamesAreCaseInsensitivePrefixOrAlias) {
+  const std::string expected = runModelhost({"eval", "osborne1"}).out;
+  for (const char* name : {"Osb1", "OSB1", "Osborne1", "OSBORNE1"}) {
+    EXPECT_EQ(runModelhost({"eval", name}).out, expected) << name;
+  }
+}
+
+TEST(ModelhostEval, ParametersAndAbscissaeFromTheCommandLine) {
+  // x2 = x3 = 0 leaves the constant x1 at every t.
+  const Outcome run = runModelhost(
+      {"eval", "osb1", "--param", "x1=2.5", "--param", "x2=0", "--param=x3=0", "--t", "0,1e9,-3"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "t,y\n0,2.5\n1e+09,2.5\n-3,2.5\n");
+}
+
+TEST(ModelhostEval, AbscissaeFromAFileWithCommentsAndCrLf) {
+  const std::string path = writeFile("eval-abscissae.txt", "# t values\r\nt\r\n0\r\n\r\n10\r\n");
+  const Outcome run = runModelhost({"eval", "osborne1", "--t-file", path});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto rows = lines(run.out);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1], "0,1");
+  EXPECT_EQ(rows[2].substr(0, 3), "10,");
+}
+
+struct BadInput {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::string mentions;  // what the message must name
+};
+
+class ModelhostBadInput : public testing::TestWithParam<BadInput> {};
+
+TEST_P(ModelhostBadInput, OneLineOnStderrAndStatusTwo) {
+  const Outcome run = runModelhost(GetParam().arguments);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  ASSERT_EQ(lines(run.err).size(), 1u) << run.err;
+  EXPECT_EQ(run.err.rfind("modelhost: ", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find(GetParam().mentions), std::string::npos) << run.err;
+}
+
+const std::string kMissingFile = host::programDirectory() + "no-such-abscissae.txt";
+const std::string kBadFile = writeFile("bad-abscissae.txt", "0\n10\nten\n");
+const std::string kEmptyFile = writeFile("empty-abscissae.txt", "# nothing\n\n");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ModelhostBadInput,
+    testing::Values(
+        BadInput{"UnknownModel", {"eval", "osborne9"}, "osborne9"},
+        BadInput{"UnknownParameter", {"eval", "osb1", "--param", "x6=1"}, "x6"},
+        BadInput{"NotAnAssignment", {"eval", "osb1", "--param", "x1"}, "x1"},
+        BadInput{"RepeatedParameter", {"eval", "osb1", "--param", "x1=1", "--param", "x1=2"}, "x1"},
+        BadInput{"ParameterNotANumber", {"eval", "osb1", "--param", "x1=abc"}, "abc"},
+        BadInput{"ParameterInfinite", {"eval", "osb1", "--param", "x1=inf"}, "inf"},
+        BadInput{"ParameterNaN", {"eval", "osb1", "--param", "x2=nan"}, "nan"},
+        BadInput{"ParameterOverflows", {"eval", "osb1", "--param", "x3=1e999"}, "1e999"},
+        BadInput{"ParameterTrailingText", {"eval", "osb1", "--param", "x3=1.5x"}, "1.5x"},
+        BadInput{"EmptyAbscissa", {"eval", "osb1", "--t", "1,,2"}, "--t"},
+        BadInput{"AbscissaInfinite", {"eval", "osb1", "--t", "1,-inf"}, "-inf"},
+        BadInput{"MissingFile", {"eval", "osb1", "--t-file", kMissingFile}, kMissingFile},
+        BadInput{"DirectoryForFile", {"eval", "osb1", "--t-file", host::programDirectory()},
+                 "directory"},
+        BadInput{"BadLineInFile", {"eval", "osb1", "--t-file", kBadFile}, "line 3"},
+        BadInput{"FileWithoutAbscissae", {"eval", "osb1", "--t-file", kEmptyFile}, kEmptyFile},
+        BadInput{"ListAndFileTogether", {"eval", "osb1", "--t", "1", "--t-file", kBadFile}, "--t"},
+        BadInput{"MissingModule", {"eval", "osb1", "--module", kMissingFile}, kMissingFile},
+        BadInput{"NoModel", {"eval"}, "MODEL"},
+        BadInput{"NoSubcommand", {}, "subcommand"},
+        BadInput{"UnknownOption", {"eval", "osb1", "--bogus"}, "--bogus"}),
+    [](const testing::TestParamInfo<BadInput>& info) { return info.param.name; });
+
+}  // namespace

@@ -1,0 +1,25 @@
+// The subcommands of modelhost. Each registers its options on the app and
+// returns the action to run once parsing has succeeded.
+#pragma once
+
+#include <functional>
+#include <ostream>
+
+#include <CLI/CLI.hpp>
+
+#include "host/ModelCatalog.h"
+
+namespace modelhost {
+
+using Action = std::function<void(std::ostream& out)>;
+
+// Sets *chosen to the subcommand's action when it is the one invoked.
+void addEvalCommand(CLI::App& app, Action* chosen);
+
+// Shared by the subcommands: the model by name, or UsageError.
+const host::ModelSpec& requireModel(const std::string& name, host::ModelKind kind);
+
+// The --module option's path, defaulting to the module beside the program.
+std::string modulePath(const std::string& option);
+
+}  // namespace modelhost

@@ -1,0 +1,82 @@
+// modelhost eval: one curve evaluated at a list of abscissae, printed as CSV.
+#include <memory>
+#include <sstream>
+
+#include "host/CurveCall.h"
+#include "tools/Commands.h"
+#include "tools/NumberFormat.h"
+#include "tools/NumberParsing.h"
+#include "tools/ParameterOptions.h"
+#include "tools/TextInput.h"
+#include "tools/UsageError.h"
+
+namespace modelhost {
+
+namespace {
+
+struct EvalOptions {
+  std::string model;
+  std::string module;
+  std::vector<std::string> parameters;
+  std::string abscissaList;
+  std::string abscissaFile;
+};
+
+std::vector<double> listAbscissae(const std::string& list) {
+  std::vector<double> t;
+  for (std::string_view field : splitFields(list, ',')) {
+    const auto value = parseFiniteDouble(field);
+    if (!value) throw UsageError("--t: '" + std::string(field) + "' is not a finite number");
+    t.push_back(*value);
+  }
+  return t;
+}
+
+// One abscissa per line; blank lines, '#' comments and a header "t" skipped.
+std::vector<double> fileAbscissae(const std::string& path) {
+  std::vector<double> t;
+  const auto lines = dataLines(readTextLines(path));
+  for (const TextLine& line : lines) {
+    if (t.empty() && &line == &lines.front() && line.text == "t") continue;
+    const auto value = parseFiniteDouble(line.text);
+    if (!value) {
+      throw UsageError("'" + path + "' line " + std::to_string(line.number) + ": '" + line.text +
+                       "' is not a finite number");
+    }
+    t.push_back(*value);
+  }
+  if (t.empty()) throw UsageError("'" + path + "' holds no abscissae");
+  return t;
+}
+
+void runEval(const EvalOptions& options, std::ostream& out) {
+  const host::ModelSpec& model = requireModel(options.model, host::ModelKind::curve);
+  const std::vector<double> parameters = applyParameters(model, options.parameters);
+  const std::vector<double> t = !options.abscissaList.empty()   ? listAbscissae(options.abscissaList)
+                                : !options.abscissaFile.empty() ? fileAbscissae(options.abscissaFile)
+                                                                : model.abscissae;
+  const host::ModelModule module(modulePath(options.module));
+  host::CurveCall call(module.entries(model.prefix), model, t);
+  call.sizeInit();
+  const auto y = call.evaluate(parameters);
+
+  std::ostringstream csv;
+  csv << "t,y\n";
+  for (std::size_t i = 0; i < t.size(); ++i) csv << formatDouble(t[i]) << ',' << formatDouble(y[i]) << '\n';
+  out << csv.str();
+}
+
+}  // namespace
+
+void addEvalCommand(CLI::App& app, Action* chosen) {
+  auto options = std::make_shared<EvalOptions>();
+  CLI::App* eval = app.add_subcommand("eval", "Evaluate a curve model at its abscissae (CSV t,y)");
+  eval->add_option("MODEL", options->model, "Osb1 (osborne1), ...")->required();
+  eval->add_option("--module", options->module, "Path of the model module (default: beside modelhost)");
+  eval->add_option("--param", options->parameters, "NAME=VALUE, e.g. x1=0.4 (repeatable)");
+  auto* list = eval->add_option("--t", options->abscissaList, "Comma-separated abscissae");
+  eval->add_option("--t-file", options->abscissaFile, "File with one abscissa per line")->excludes(list);
+  eval->callback([options, chosen] { *chosen = [options](std::ostream& out) { runEval(*options, out); }; });
+}
+
+}  // namespace modelhost

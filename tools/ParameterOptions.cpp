@@ -1,0 +1,54 @@
+#include "tools/ParameterOptions.h"
+
+#include <algorithm>
+
+#include "tools/NumberParsing.h"
+#include "tools/UsageError.h"
+
+namespace modelhost {
+
+namespace {
+
+std::string parameterNames(const host::ModelSpec& model) {
+  std::string names;
+  for (const host::ParameterSpec& parameter : model.parameters) {
+    if (!names.empty()) names += ", ";
+    names += parameter.name;
+  }
+  return names;
+}
+
+}  // namespace
+
+std::vector<double> applyParameters(const host::ModelSpec& model,
+                                    const std::vector<std::string>& assignments) {
+  std::vector<double> values;
+  for (const host::ParameterSpec& parameter : model.parameters) values.push_back(parameter.start);
+  std::vector<bool> assigned(values.size(), false);
+
+  for (const std::string& assignment : assignments) {
+    const auto equals = assignment.find('=');
+    if (equals == std::string::npos) {
+      throw UsageError("--param '" + assignment + "' is not NAME=VALUE");
+    }
+    const std::string name = assignment.substr(0, equals);
+    const auto found = std::find_if(model.parameters.begin(), model.parameters.end(),
+                                    [&](const host::ParameterSpec& p) { return p.name == name; });
+    if (found == model.parameters.end()) {
+      throw UsageError("unknown parameter '" + name + "' for " + model.prefix + " (parameters: " +
+                       parameterNames(model) + ")");
+    }
+    const auto index = static_cast<std::size_t>(found - model.parameters.begin());
+    if (assigned[index]) throw UsageError("parameter '" + name + "' given more than once");
+    const std::string text = assignment.substr(equals + 1);
+    const auto value = parseFiniteDouble(text);
+    if (!value) {
+      throw UsageError("parameter '" + name + "': '" + text + "' is not a finite number");
+    }
+    values[index] = *value;
+    assigned[index] = true;
+  }
+  return values;
+}
+
+}  // namespace modelhost

@@ -1,0 +1,49 @@
+#include "tools/TextInput.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "tools/UsageError.h"
+
+namespace modelhost {
+
+std::vector<TextLine> readTextLines(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    throw UsageError("'" + path + "' is a directory, not a file");
+  }
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw UsageError("cannot read '" + path + "'");
+  const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (file.bad()) throw UsageError("cannot read '" + path + "'");
+
+  std::vector<TextLine> lines;
+  std::size_t start = 0;
+  int number = 1;
+  while (start < content.size()) {
+    std::size_t end = content.find('\n', start);
+    if (end == std::string::npos) end = content.size();
+    std::string text = content.substr(start, end - start);
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    if (text.find('\0') != std::string::npos) {
+      throw UsageError("'" + path + "' line " + std::to_string(number) + ": not a text file");
+    }
+    lines.push_back({number, std::move(text)});
+    start = end + 1;
+    ++number;
+  }
+  return lines;
+}
+
+std::vector<TextLine> dataLines(const std::vector<TextLine>& lines) {
+  std::vector<TextLine> kept;
+  for (const TextLine& line : lines) {
+    const auto first = line.text.find_first_not_of(" \t");
+    if (first == std::string::npos || line.text[first] == '#') continue;
+    kept.push_back(line);
+  }
+  return kept;
+}
+
+}  // namespace modelhost

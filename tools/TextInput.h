@@ -1,0 +1,22 @@
+// Reading the text files the tool is given, with errors that name the file
+// and the line.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace modelhost {
+
+struct TextLine {
+  int number;  // counted from 1
+  std::string text;
+};
+
+// The lines of a text file, without line ends (\n or \r\n). Throws
+// UsageError when the file cannot be read, is a directory, or holds a NUL.
+std::vector<TextLine> readTextLines(const std::string& path);
+
+// Lines that carry data: blank lines and lines starting with '#' dropped.
+std::vector<TextLine> dataLines(const std::vector<TextLine>& lines);
+
+}  // namespace modelhost
