@@ -81,6 +81,8 @@ struct BadInput {
   std::string mentions;  // what the message must name
 };
 
+void PrintTo(const BadInput& input, std::ostream* os) { *os << input.name; }
+
 class ModelhostBadInput : public testing::TestWithParam<BadInput> {};
 
 TEST_P(ModelhostBadInput, OneLineOnStderrAndStatusTwo) {

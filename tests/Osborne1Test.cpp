@@ -138,6 +138,8 @@ struct ExactCase {
   double expected;  // NaN: any NaN
 };
 
+void PrintTo(const ExactCase& c, std::ostream* os) { *os << c.name; }
+
 class Osborne1Exact : public testing::TestWithParam<ExactCase> {};
 
 TEST_P(Osborne1Exact, MatchesHandDerivedValue) {
