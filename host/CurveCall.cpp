@@ -21,7 +21,7 @@ void CurveCall::sizeInit() {
                     layout_.intData(), nullptr);
 }
 
-std::span<const double> CurveCall::evaluate(std::span<const double> parameters) {
+std::span<const double> CurveCall::evaluate(std::span<const double> parameters, void* ctxArg) {
   if (parameters.size() != model_.parameters.size()) {
     throw std::invalid_argument(model_.prefix + " takes " +
                                 std::to_string(model_.parameters.size()) + " parameters");
@@ -30,7 +30,7 @@ std::span<const double> CurveCall::evaluate(std::span<const double> parameters) 
     layout_.realProperty(model_.parameters[k].property) = parameters[k];
   }
   entries_.simul(layout_.typeArg(), nullptr, nullptr, nullptr, nullptr, nullptr,
-                 layout_.realData(), layout_.resultData(), layout_.intData(), nullptr);
+                 layout_.realData(), layout_.resultData(), layout_.intData(), ctxArg);
   return layout_.outputArray(1);
 }
 

@@ -21,8 +21,9 @@ class CurveCall {
   void sizeInit();
 
   // Places the parameters (in the model's order), calls <Model>Simul_ once
-  // and returns output array 1.
-  std::span<const double> evaluate(std::span<const double> parameters);
+  // with the given ctxArg (null, or a LookupRecorder's) and returns output
+  // array 1.
+  std::span<const double> evaluate(std::span<const double> parameters, void* ctxArg = nullptr);
 
   CallLayout& layout() { return layout_; }
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <thread>
 
 #include "host/CallLayout.h"
+#include "host/CurveCall.h"
 #include "host/LookupRecorder.h"
 #include "host/ModuleLoader.h"
 #include "interface/HostLookups.h"
@@ -95,6 +97,45 @@ TEST(SubstituteHost, LookupOfAnUnplacedItemIsAMissIntoScratch) {
   EXPECT_TRUE(host::isRealCanary(layout.realData()[missingProperty]));
   EXPECT_EQ(layout.intData()[missingInteger], host::kIntCanary);
   EXPECT_TRUE(host::isRealCanary(layout.resultData()[missingOutput]));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SubstituteHost, ThreadsWithTheirOwnLayoutsCallAtOnce) {
+  const host::ModelModule module(host::defaultModulePath());
+  const host::ModelSpec& osborne1 = *host::findModel("osborne1");
+  const auto entries = module.entries("Osb1");
+
+  // Each thread evaluates its own parameters many times over, recording
+  // every lookup; any shared state would mix the threads' offsets or traces.
+  auto work = [&](double x1, std::vector<double>* last, std::size_t* lookups) {
+    host::CurveCall call(entries, osborne1, osborne1.abscissae);
+    host::LookupRecorder recorder(16);
+    for (int round = 0; round < 2000; ++round) {
+      recorder.clear();
+      call.evaluate(std::vector<double>{x1, 1.5, -1.0, 0.01, 0.02}, recorder.ctxArg());
+      if (recorder.count() != 8 || !call.layout().damage().empty()) return;
+    }
+    const auto y = call.layout().outputArray(1);
+    last->assign(y.begin(), y.end());
+    *lookups = recorder.count();
+  };
+  std::vector<double> a, b;
+  std::size_t lookupsA = 0, lookupsB = 0;
+  std::thread first(work, 0.5, &a, &lookupsA);
+  std::thread second(work, 10.5, &b, &lookupsB);
+  first.join();
+  second.join();
+
+  ASSERT_EQ(a.size(), 33u);
+  ASSERT_EQ(b.size(), 33u);
+  EXPECT_EQ(lookupsA, 8u);
+  EXPECT_EQ(lookupsB, 8u);
+  // At t = 0 each thread's value is its own x1 + (1.5 - 1), exactly.
+  EXPECT_EQ(a[0], 1.0);
+  EXPECT_EQ(b[0], 11.0);
 }
 
 }  // namespace

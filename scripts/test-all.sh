@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the Linux library and the 32-bit Windows DLL and runs every test,
+# the Windows ones under wine. Installs missing packages when run as root.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/packages.sh
+ensure_packages "${native_packages[@]}" "${win32_packages[@]}"
+
+jobs=$(nproc)
+
+for preset in linux win32; do
+  echo "== $preset: configure and build"
+  cmake --preset "$preset"
+  cmake --build --preset "$preset" -j "$jobs"
+done
+
+echo "== linux: tests"
+ctest --preset linux -j "$jobs"
+
+# One wine server for the whole run, with the prefix made up front, so the
+# tests do not each pay for wine's start-up or race to create the prefix.
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wineserver -p 60
+trap 'wineserver -k 2>/dev/null || true' EXIT
+wine cmd /c exit
+
+echo "== win32: tests under wine"
+ctest --preset win32 -j "$jobs"
