@@ -7,7 +7,9 @@
 cmake_minimum_required(VERSION 3.25)
 
 set(model_entries
-  Osb1SizeInit_ Osb1Simul_)
+  Osb1SizeInit_ Osb1Simul_
+  Osb2SizeInit_ Osb2Simul_
+  BardSizeInit_ BardSimul_)
 set(module_exports ${model_entries} typeidentif_ _BLOCK_DATA__ _Z3sqrIdET_S0_)
 set(host_exports getpropertyoftype_ getinputaroftype_ getoutputaroftype_ getvariablearoftype_)
 

@@ -10,6 +10,7 @@
 #include "host/LookupRecorder.h"
 #include "host/ModuleLoader.h"
 #include "interface/HostLookups.h"
+#include "tests/ModuleUnderTest.h"
 #include "interface/TypIdeLayout.h"
 
 namespace {
@@ -37,7 +38,7 @@ TEST(Loader, MissingFileIsNamed) {
 }
 
 TEST(Loader, FileThatIsNotALibraryIsNamed) {
-  const std::string path = host::programDirectory() + "not-a-library.txt";
+  const std::string path = testing_support::scratchFilePath("not-a-library.txt");
   std::ofstream(path) << "plain text\n";
   EXPECT_NE(loadError(path).find("'" + path + "'"), std::string::npos) << loadError(path);
 }

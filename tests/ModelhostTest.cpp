@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "host/ModuleLoader.h"
+#include "tests/ModuleUnderTest.h"
 #include "tools/Modelhost.h"
 
 namespace {
@@ -32,7 +33,7 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 std::string writeFile(const std::string& name, const std::string& content) {
-  const std::string path = host::programDirectory() + name;
+  const std::string path = testing_support::scratchFilePath(name);
   std::ofstream(path, std::ios::binary) << content;
   return path;
 }
@@ -48,6 +49,28 @@ TEST(ModelhostEval, DefaultsToThePublishedStartingPointAndAbscissae) {
   EXPECT_EQ(rows[33].substr(0, 4), "320,");
   // y(320) = 0.5 + 1.5 e^-3.2 - e^-6.4 = 0.559...
   EXPECT_NEAR(std::stod(rows[33].substr(4)), 0.5 + 1.5 * std::exp(-3.2) - std::exp(-6.4), 1e-15);
+}
+
+TEST(ModelhostEval, EachCurveAtItsPublishedStart) {
+  // Osborne 2 at t = k/10, k = 0..64; its value at t = 0 is
+  // 1.3 + 0.65 e^-12 + 0.65 e^-101.25 + 0.7 e^-211.75. Bard at t = 1..15,
+  // y(1) = 1 + 1/16 and y(15) = 1 + 15/(1 + 1) = 8.5.
+  const Outcome osborne2 = runModelhost({"eval", "osborne2"});
+  ASSERT_EQ(osborne2.status, 0) << osborne2.err;
+  const auto rows2 = lines(osborne2.out);
+  ASSERT_EQ(rows2.size(), 66u);
+  EXPECT_EQ(rows2[1].substr(0, 2), "0,");
+  EXPECT_NEAR(std::stod(rows2[1].substr(2)), 1.3 + 0.65 * std::exp(-12.0), 1e-15);
+  EXPECT_EQ(rows2[4].substr(0, 4), "0.3,");  // 3/10.0, not 3*0.1 = 0.30000000000000004
+  EXPECT_EQ(rows2[65].substr(0, 4), "6.4,");
+
+  const Outcome bard = runModelhost({"eval", "BARD"});
+  ASSERT_EQ(bard.status, 0) << bard.err;
+  const auto rows3 = lines(bard.out);
+  ASSERT_EQ(rows3.size(), 16u);
+  EXPECT_EQ(rows3[1], "1,1.0625");
+  EXPECT_EQ(rows3[8], "8,1.5");
+  EXPECT_EQ(rows3[15], "15,8.5");
 }
 
 TEST(ModelhostEval, ModelNamesAreCaseInsensitivePrefixOrAlias) {
@@ -103,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadInput{"UnknownModel", {"eval", "osborne9"}, "osborne9"},
         BadInput{"UnknownParameter", {"eval", "osb1", "--param", "x6=1"}, "x6"},
+        BadInput{"ParameterOfAnotherCurve", {"eval", "bard", "--param", "x4=1"}, "x4"},
         BadInput{"NotAnAssignment", {"eval", "osb1", "--param", "x1"}, "x1"},
         BadInput{"RepeatedParameter", {"eval", "osb1", "--param", "x1=1", "--param", "x1=2"}, "x1"},
         BadInput{"ParameterNotANumber", {"eval", "osb1", "--param", "x1=abc"}, "abc"},

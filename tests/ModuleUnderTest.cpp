@@ -1,8 +1,10 @@
 #include "tests/ModuleUnderTest.h"
 
 #include <bit>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <random>
 
 namespace testing_support {
 
@@ -30,6 +32,20 @@ void callSimul(const host::ModelEntries& model, host::CallLayout& layout,
                host::LookupRecorder* recorder) {
   model.simul(layout.typeArg(), junk(2), junk(3), junk(4), junk(5), junk(6), layout.realData(),
               layout.resultData(), layout.intData(), recorder ? recorder->ctxArg() : nullptr);
+}
+
+std::string scratchFilePath(const std::string& name) {
+  // Removed when the process ends.
+  struct Files {
+    std::vector<std::string> paths;
+    ~Files() {
+      for (const std::string& path : paths) std::remove(path.c_str());
+    }
+  };
+  static Files files;
+  static const std::string tag = std::to_string(std::random_device{}());
+  files.paths.push_back(host::programDirectory() + "test-" + tag + "-" + name);
+  return files.paths.back();
 }
 
 bool sameBits(double a, double b) {

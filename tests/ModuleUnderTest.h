@@ -22,6 +22,10 @@ void callSizeInit(const host::ModelEntries& model, host::CallLayout& layout,
 void callSimul(const host::ModelEntries& model, host::CallLayout& layout,
                host::LookupRecorder* recorder = nullptr);
 
+// A path for a file this test process writes, beside the test program and
+// distinct from every other process's (ctest runs tests in parallel).
+std::string scratchFilePath(const std::string& name);
+
 // Bitwise equality that treats NaNs of one pattern as equal.
 bool sameBits(double a, double b);
 

@@ -1,6 +1,6 @@
-// Osb1Simul_ and Osb1SizeInit_ through the substitute host: lookup order,
-// which elements are written, and values against hand-derived cases and an
-// extended-precision evaluation of the published formula.
+// Osb1Simul_ through the substitute host: values against hand-derived cases
+// and an extended-precision evaluation of the published formula, and the
+// skeleton's re-reading of the count.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,12 +9,12 @@
 #include <limits>
 #include <vector>
 
+#include "tests/CurveLayouts.h"
 #include "tests/ModuleUnderTest.h"
 
 namespace {
 
 using testing_support::callSimul;
-using testing_support::callSizeInit;
 using testing_support::entries;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -24,83 +24,13 @@ struct Point {
   double t;
 };
 
-// Point count, x1..x5 (properties 15, 18..21), abscissae and an output array
-// that may be longer than the count, so writes past the count show.
 host::CallLayout osborne1Layout(std::int32_t count, const std::array<double, 5>& x,
                                 const std::vector<double>& t, std::size_t outputLength) {
-  host::CallLayout layout;
-  layout.setIntegerProperty(13, count);
-  const std::array<int, 5> properties{15, 18, 19, 20, 21};
-  for (std::size_t k = 0; k < 5; ++k) layout.setRealProperty(properties[k], x[k]);
-  layout.setInputArray(1, t);
-  layout.addOutputArray(1, outputLength);
-  return layout;
+  return testing_support::curveLayout("Osb1", count, x, t, outputLength);
 }
 
 double evaluateOne(const Point& point) {
-  host::CallLayout layout = osborne1Layout(1, point.x, {point.t}, 1);
-  callSimul(entries("Osb1"), layout);
-  EXPECT_EQ(layout.damage(), std::vector<std::string>{});
-  return layout.outputArray(1)[0];
-}
-
-const std::vector<std::string> kOsb1Lookups{"P13", "P15", "P18", "P19", "P20", "P21", "I1", "O1"};
-
-TEST(Osborne1Lookups, EightLookupsInOrderWithBlockAddresses) {
-  host::CallLayout layout = osborne1Layout(3, {0.5, 1.5, -1, 0.01, 0.02}, {0, 10, 20}, 3);
-  host::LookupRecorder recorder;
-  callSimul(entries("Osb1"), layout, &recorder);
-  EXPECT_EQ(recorder.labels(), kOsb1Lookups);
-  EXPECT_EQ(recorder.wrongAddress(testing_support::module().typeidentif()), "");
-}
-
-TEST(Osborne1Lookups, AllLookupsComeBeforeAnyArrayAccess) {
-  // The count starts at 0 and becomes 3 only during the last lookup: an
-  // entry that read it any earlier would evaluate nothing.
-  host::CallLayout layout = osborne1Layout(0, {0.5, 1.5, -1, 0.01, 0.02}, {0, 10, 20}, 3);
-  const host::HostArrays before = layout.snapshot();
-  host::LookupRecorder recorder;
-  int untouchedLookups = 0;
-  recorder.setObserver([&](const LookupRecord& record) {
-    if (layout.snapshot() == before) ++untouchedLookups;
-    if (record.kind == kLookupOutput) layout.integerProperty(13) = 3;
-  });
-  callSimul(entries("Osb1"), layout, &recorder);
-
-  EXPECT_EQ(untouchedLookups, 8);
-  const auto y = layout.outputArray(1);
-  for (double value : y) EXPECT_FALSE(host::isRealCanary(value));
-  EXPECT_EQ(y[0], 1.0);  // t = 0: (0.5 + 1.5) - 1
-}
-
-class Osborne1EmptyCount : public testing::TestWithParam<std::int32_t> {};
-
-TEST_P(Osborne1EmptyCount, LooksUpEverythingAndWritesNothing) {
-  host::CallLayout layout = osborne1Layout(GetParam(), {0.5, 1.5, -1, 0.01, 0.02}, {0, 10}, 2);
-  const host::HostArrays before = layout.snapshot();
-  host::LookupRecorder recorder;
-  callSimul(entries("Osb1"), layout, &recorder);
-  EXPECT_EQ(recorder.labels(), kOsb1Lookups);
-  EXPECT_TRUE(layout.snapshot() == before);
-}
-
-INSTANTIATE_TEST_SUITE_P(ZeroAndNegative, Osborne1EmptyCount,
-                         testing::Values(0, -1, std::numeric_limits<std::int32_t>::min()));
-
-TEST(Osborne1Writes, OnlyTheFirstCountOutputElementsChange) {
-  for (std::int32_t count : {1, 2}) {
-    SCOPED_TRACE(count);
-    host::CallLayout layout = osborne1Layout(count, {0.5, 1.5, -1, 0.01, 0.02}, {0, 10, 20}, 3);
-    const host::HostArrays before = layout.snapshot();
-    callSimul(entries("Osb1"), layout);
-
-    host::HostArrays after = layout.snapshot();
-    after.resultData = before.resultData;
-    EXPECT_TRUE(after == before) << "realData or intData written";
-    EXPECT_EQ(layout.damage(), std::vector<std::string>{});
-    const auto y = layout.outputArray(1);
-    for (std::int32_t i = 0; i < 3; ++i) EXPECT_EQ(host::isRealCanary(y[i]), i >= count) << i;
-  }
+  return testing_support::curveValue("Osb1", point.x, point.t);
 }
 
 TEST(Osborne1Writes, CountIsReadAgainBeforeEveryPoint) {
@@ -199,25 +129,6 @@ TEST(Osborne1Values, AgreeWithExtendedPrecisionFormula) {
       EXPECT_NEAR(y[i], static_cast<double>(exact), bound) << "t=" << t[i];
     }
   }
-}
-
-TEST(Osborne1SizeInit, MakesNoLookupAndWritesNothing) {
-  host::CallLayout layout = osborne1Layout(3, {0.5, 1.5, -1, 0.01, 0.02}, {0, 10, 20}, 3);
-  const host::HostArrays before = layout.snapshot();
-  host::LookupRecorder recorder;
-  callSizeInit(entries("Osb1"), layout, &recorder);
-  EXPECT_EQ(recorder.count(), 0u);
-  EXPECT_TRUE(layout.snapshot() == before);
-
-  // Whatever its arguments: all of them null.
-  entries("Osb1").sizeInit(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-}
-
-TEST(Osborne1Simul, NullArgumentsTwoToSixAreHarmless) {
-  host::CallLayout layout = osborne1Layout(2, {0.5, 1.5, -1, 0.01, 0.02}, {0, 10}, 2);
-  entries("Osb1").simul(layout.typeArg(), nullptr, nullptr, nullptr, nullptr, nullptr,
-                        layout.realData(), layout.resultData(), layout.intData(), nullptr);
-  EXPECT_EQ(layout.outputArray(1)[0], 1.0);
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+// Bard: y(t) = x1 + t / ((16 − t)·x2 + w(t)·x3), w(t) the smaller of t and
+// 16 − t.
+#include "CurveSkeleton.h"
+
+namespace {
+
+struct Bard {
+  // x1..x3 in lookup order.
+  static constexpr std::array<int, 3> kParameterProperties{15, 18, 19};
+
+  static double value(double t, const curves::Parameters<3>& x) {
+    // A NaN t is not greater than 8, so w stays t (and the value NaN).
+    double w = t;
+    if (t > 8.0) w = 16.0 - t;
+    // 16 − t is formed from t again, not taken from w. No guard against a
+    // zero denominator: t = 16 gives an infinity, 0/0 a NaN.
+    const double denominator = (16.0 - t) * x(2) + x(3) * w;
+    return t / denominator + x(1);
+  }
+};
+
+}  // namespace
+
+TESTMODELS_CURVE_MODEL(Bard, Bard)

@@ -1,0 +1,35 @@
+// Osborne 2: an exponential decay plus three bell-shaped terms,
+// y(t) = x1·e^(−x5·t) + x2·e^(−x6·(t−x9)²) + x3·e^(−x7·(t−x10)²) + x4·e^(−x8·(t−x11)²).
+#include <cmath>
+
+#include "CurveSkeleton.h"
+#include "interface/Sqr.h"
+
+namespace {
+
+struct Osborne2 {
+  // x1..x11 in lookup order. The host numbers them out of order: properties
+  // 15, 16 and 17 carry x1, x10 and x11; 18 to 25 carry x2 to x9.
+  static constexpr std::array<int, 11> kParameterProperties{15, 18, 19, 20, 21, 22,
+                                                            23, 24, 25, 16, 17};
+
+  // Terms are accumulated first to last, each partial sum rounded.
+  static double value(double t, const curves::Parameters<11>& x) {
+    const double e1 = std::exp((-x(5)) * t);
+    double s = e1 * x(1);
+    s = bell(t, x(9), x(6)) * x(2) + s;
+    s = bell(t, x(10), x(7)) * x(3) + s;
+    return bell(t, x(11), x(8)) * x(4) + s;
+  }
+
+  // e^(−width·(t − centre)²), the exponent rounded to double before exp.
+  static double bell(double t, double centre, double width) {
+    const double d = t - centre;
+    const double exponent = sqr(d) * (-width);
+    return std::exp(exponent);
+  }
+};
+
+}  // namespace
+
+TESTMODELS_CURVE_MODEL(Osb2, Osborne2)
