@@ -53,6 +53,16 @@ std::vector<ModelSpec> buildCatalog() {
        ModelKind::curve,
        {{"x1", 15, 1.0}, {"x2", 18, 1.0}, {"x3", 19, 1.0}},
        bardAbscissae()},
+      {"Paraboloid",
+       "paraboloid",
+       ModelKind::surface,
+       {{"c1", 1, 1.0}, {"c2", 2, 1.0}, {"c3", 3, 0.0}, {"c4", 4, 0.0}, {"c5", 5, 0.0}, {"c6", 6, 0.0}},
+       {}},
+      {"Test3D2",
+       "test3d2",
+       ModelKind::surface,
+       {{"c1", 1, 1.0}, {"c2", 2, 1.0}, {"c3", 3, 0.5}, {"c4", 4, 1.0}, {"c5", 5, 0.1}, {"c6", 6, 1.0}},
+       {}},
   };
 }
 
@@ -80,7 +90,8 @@ std::string modelNames() {
   std::string names;
   for (const ModelSpec& model : models()) {
     if (!names.empty()) names += ", ";
-    names += model.prefix + " (" + model.alias + ")";
+    names += model.prefix;
+    if (model.alias != model.prefix) names += " (" + model.alias + ")";
   }
   return names;
 }

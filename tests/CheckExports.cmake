@@ -9,7 +9,9 @@ cmake_minimum_required(VERSION 3.25)
 set(model_entries
   Osb1SizeInit_ Osb1Simul_
   Osb2SizeInit_ Osb2Simul_
-  BardSizeInit_ BardSimul_)
+  BardSizeInit_ BardSimul_
+  ParaboloidSizeInit_ ParaboloidSimul_
+  Test3D2SizeInit_ Test3D2Simul_)
 set(module_exports ${model_entries} typeidentif_ _BLOCK_DATA__ _Z3sqrIdET_S0_)
 set(host_exports getpropertyoftype_ getinputaroftype_ getoutputaroftype_ getvariablearoftype_)
 

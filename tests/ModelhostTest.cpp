@@ -98,6 +98,40 @@ TEST(ModelhostEval, AbscissaeFromAFileWithCommentsAndCrLf) {
   EXPECT_EQ(rows[2].substr(0, 3), "10,");
 }
 
+TEST(ModelhostGrid, DefaultParaboloidIsTheUnitBowlOnTwentyOneByTwentyOne) {
+  const Outcome run = runModelhost({"grid", "paraboloid"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const auto rows = lines(run.out);
+  ASSERT_EQ(rows.size(), 1u + 21 * 21);
+  EXPECT_EQ(rows[0], "x,y,z");
+  EXPECT_EQ(rows[1], "-1,-1,2");     // z = x² + y²
+  EXPECT_EQ(rows[2], "-0.9,-1,1.81");  // x varies fastest
+  EXPECT_EQ(rows[22], "-1,-0.9,1.81");
+  EXPECT_EQ(rows[1 + 10 * 21 + 10], "0,0,0");
+  EXPECT_EQ(rows[441], "1,1,2");
+}
+
+TEST(ModelhostGrid, CoefficientsCountsAndRanges) {
+  // z = 3 at every point of a 3 x 2 grid on x in [0, 1], y in [-2, 2].
+  const Outcome run = runModelhost({"grid", "Paraboloid", "--param", "c1=0", "--param", "c2=0",
+                                    "--param", "c6=3", "--nx", "3", "--ny", "2", "--x", "0:1",
+                                    "--y", "-2:2"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "x,y,z\n0,-2,3\n0.5,-2,3\n1,-2,3\n0,2,3\n0.5,2,3\n1,2,3\n");
+}
+
+TEST(ModelhostGrid, Test3D2DefaultsAndASinglePoint) {
+  const Outcome all = runModelhost({"grid", "test3d2"});
+  ASSERT_EQ(all.status, 0) << all.err;
+  EXPECT_EQ(lines(all.out).size(), 442u);
+  // At (0, 0) with c = (1, 1, 0.5, 1, 0.1, 1): A = -0.25, B = 0,
+  // z = 1 / (0.0625 + 0.1).
+  const Outcome one = runModelhost({"grid", "TEST3D2", "--nx", "1", "--ny", "1", "--x", "0:5", "--y", "0:5"});
+  ASSERT_EQ(one.status, 0) << one.err;
+  EXPECT_EQ(one.out, "x,y,z\n0,0,6.153846153846153\n");
+  EXPECT_EQ(1 / (0.0625 + 0.1), 6.153846153846153);
+}
+
 struct BadInput {
   const char* name;
   std::vector<std::string> arguments;
@@ -145,7 +179,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"MissingModule", {"eval", "osb1", "--module", kMissingFile}, kMissingFile},
         BadInput{"NoModel", {"eval"}, "MODEL"},
         BadInput{"NoSubcommand", {}, "subcommand"},
-        BadInput{"UnknownOption", {"eval", "osb1", "--bogus"}, "--bogus"}),
+        BadInput{"UnknownOption", {"eval", "osb1", "--bogus"}, "--bogus"},
+        BadInput{"SurfaceForEval", {"eval", "paraboloid"}, "grid"},
+        BadInput{"CurveForGrid", {"grid", "osborne1"}, "eval"},
+        BadInput{"GridCountZero", {"grid", "paraboloid", "--nx", "0"}, "--nx"},
+        BadInput{"GridCountNegative", {"grid", "paraboloid", "--ny=-3"}, "--ny"},
+        BadInput{"GridCountNotWhole", {"grid", "paraboloid", "--nx", "2.5"}, "2.5"},
+        BadInput{"GridTooLarge", {"grid", "paraboloid", "--nx", "10000", "--ny", "10000"}, "points"},
+        BadInput{"GridCountHuge", {"grid", "paraboloid", "--nx", "99999999999"}, "99999999999"},
+        BadInput{"RangeWithoutColon", {"grid", "paraboloid", "--x", "1"}, "--x"},
+        BadInput{"RangeNotNumbers", {"grid", "paraboloid", "--y", "a:b"}, "a:b"},
+        BadInput{"RangeInfinite", {"grid", "paraboloid", "--x", "0:inf"}, "0:inf"},
+        BadInput{"RangeThreeFields", {"grid", "paraboloid", "--x", "0:1:2"}, "0:1:2"},
+        BadInput{"UnknownCoefficient", {"grid", "test3d2", "--param", "c7=1"}, "c7"},
+        BadInput{"CurveParameterForSurface", {"grid", "test3d2", "--param", "x1=1"}, "x1"}),
     [](const testing::TestParamInfo<BadInput>& info) { return info.param.name; });
 
 }  // namespace

@@ -15,6 +15,7 @@ using Action = std::function<void(std::ostream& out)>;
 
 // Sets *chosen to the subcommand's action when it is the one invoked.
 void addEvalCommand(CLI::App& app, Action* chosen);
+void addGridCommand(CLI::App& app, Action* chosen);
 
 // Shared by the subcommands: the model by name, or UsageError.
 const host::ModelSpec& requireModel(const std::string& name, host::ModelKind kind);

@@ -40,6 +40,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
   app.require_subcommand(1);
   Action action;
   addEvalCommand(app, &action);
+  addGridCommand(app, &action);
 
   try {
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());

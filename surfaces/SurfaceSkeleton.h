@@ -1,0 +1,116 @@
+// The scheme both surface models share: the sizing rule, the lookups in
+// their order, the grid loop over input arrays 2 and 3 into output array 2,
+// and the two axes written into variable arrays 1 and 2. A surface supplies
+// only its formula f(x, y, c), c being its six coefficients.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "interface/EntryPoints.h"
+#include "interface/HostLookups.h"
+#include "interface/TypIdeStruct.h"
+
+namespace surfaces {
+
+// Properties that every surface resolves.
+inline constexpr int kPointCountProperty = 10;
+inline constexpr int kNxProperty = 11;
+inline constexpr int kNyProperty = 12;
+inline constexpr int kXStartProperty = 28;
+inline constexpr int kXEndProperty = 29;
+inline constexpr int kYStartProperty = 31;
+inline constexpr int kYEndProperty = 32;
+
+// nx·ny in 32-bit two's complement, wrapping on overflow as the host does.
+// (Signed overflow is undefined in C++, so the product is formed unsigned;
+// the conversion back is modular.)
+inline std::int32_t wrappingProduct(std::int32_t nx, std::int32_t ny) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(nx) * static_cast<std::uint32_t>(ny));
+}
+
+// c1..c6 of one call, read from realData at every use.
+class Coefficients {
+ public:
+  Coefficients(const double* realData, const std::int32_t (&offsets)[6])
+      : realData_(realData), offsets_(offsets) {}
+
+  double operator()(int k) const { return realData_[offsets_[k - 1]]; }
+
+ private:
+  const double* realData_;
+  const std::int32_t (&offsets_)[6];
+};
+
+// The sizing entry of every surface: stores nx·ny at property 10.
+void sizeGrid(void* typeArg, std::int32_t* intData, void* ctxArg);
+
+// One axis: element i is i·step + start, for i = 0 .. count − 1.
+void writeAxis(double* axis, std::int32_t count, double start, double step);
+
+template <class Surface>
+void evaluateSurface(void* typeArg, const double* realData, double* resultData,
+                     const std::int32_t* intData, void* ctxArg) {
+  std::int32_t coefficientOffsets[6];
+  for (int k = 0; k < 6; ++k) {
+    getpropertyoftype_(typeArg, typide::property(k + 1), ctxArg, &coefficientOffsets[k]);
+  }
+  std::int32_t xIn, yIn, zOut;
+  getinputaroftype_(typeArg, typide::inputArray(2), ctxArg, &xIn);
+  getinputaroftype_(typeArg, typide::inputArray(3), ctxArg, &yIn);
+  getoutputaroftype_(typeArg, typide::outputArray(2), ctxArg, &zOut);
+  std::int32_t nxOffset, nyOffset;
+  getpropertyoftype_(typeArg, typide::property(kNxProperty), ctxArg, &nxOffset);
+  getpropertyoftype_(typeArg, typide::property(kNyProperty), ctxArg, &nyOffset);
+  // Both starts before both ends.
+  std::int32_t xStartOffset, yStartOffset, xEndOffset, yEndOffset;
+  getpropertyoftype_(typeArg, typide::property(kXStartProperty), ctxArg, &xStartOffset);
+  getpropertyoftype_(typeArg, typide::property(kYStartProperty), ctxArg, &yStartOffset);
+  getpropertyoftype_(typeArg, typide::property(kXEndProperty), ctxArg, &xEndOffset);
+  getpropertyoftype_(typeArg, typide::property(kYEndProperty), ctxArg, &yEndOffset);
+
+  const Coefficients c(realData, coefficientOffsets);
+  const std::int32_t nx = intData[nxOffset];
+  const std::int32_t ny = intData[nyOffset];
+  const double xStart = realData[xStartOffset];
+  const double yStart = realData[yStartOffset];
+
+  // The grid's points in index order. The input arrays carry the
+  // coordinates, in whatever arrangement the host chose; a coordinate whose
+  // count is 1 or less is never read and stays at its start.
+  double x = xStart;
+  double y = yStart;
+  const std::int32_t points = wrappingProduct(nx, ny);
+  for (std::int32_t j = 0; j < points; ++j) {
+    if (nx > 1) x = realData[std::ptrdiff_t{xIn} + j];
+    if (ny > 1) y = realData[std::ptrdiff_t{yIn} + j];
+    resultData[std::ptrdiff_t{zOut} + j] = Surface::value(x, y, c);
+  }
+
+  // The axes are resolved only now, after the grid, even for an empty one.
+  std::int32_t xAxis, yAxis;
+  getvariablearoftype_(typeArg, typide::variableArray(1), ctxArg, &xAxis);
+  getvariablearoftype_(typeArg, typide::variableArray(2), ctxArg, &yAxis);
+
+  // A count of 1 or less keeps a step of 0 and never reads its end value.
+  double xStep = 0.0;
+  double yStep = 0.0;
+  if (nx > 1) xStep = (realData[xEndOffset] - xStart) / static_cast<double>(nx - 1);
+  if (ny > 1) yStep = (realData[yEndOffset] - yStart) / static_cast<double>(ny - 1);
+  writeAxis(resultData + xAxis, nx, xStart, xStep);
+  writeAxis(resultData + yAxis, ny, yStart, yStep);
+}
+
+}  // namespace surfaces
+
+// Defines a surface model's two exported entry points over the skeleton.
+#define TESTMODELS_SURFACE_MODEL(Model, Surface)                                                \
+  TESTMODELS_DECLARE_MODEL(Model);                                                              \
+  void Model##SizeInit_(void* typeArg, void*, void*, void*, void*, void*, std::int32_t* intData, \
+                        void* ctxArg) {                                                         \
+    surfaces::sizeGrid(typeArg, intData, ctxArg);                                               \
+  }                                                                                             \
+  void Model##Simul_(void* typeArg, void*, void*, void*, void*, void*, double* realData,        \
+                     double* resultData, std::int32_t* intData, void* ctxArg) {                \
+    surfaces::evaluateSurface<Surface>(typeArg, realData, resultData, intData, ctxArg);         \
+  }

@@ -1,0 +1,20 @@
+// Test3D2: z = c1 / (A² + c5 + B²), A = c2·x² + c4·y² − c3², B = 2·x·(c6·y + c3²).
+#include "SurfaceSkeleton.h"
+
+namespace {
+
+struct Test3D2 {
+  static double value(double x, double y, const surfaces::Coefficients& c) {
+    // A and B are held as doubles before they are squared; c3² is formed
+    // afresh for each, and 2·x as x + x.
+    const double a = c(2) * x * x + c(4) * y * y - c(3) * c(3);
+    const double b = (x + x) * (c(6) * y + c(3) * c(3));
+    // No test of the denominator: a zero gives ±infinity, or NaN for c1 = 0.
+    const double d = a * a + c(5) + b * b;
+    return c(1) / d;
+  }
+};
+
+}  // namespace
+
+TESTMODELS_SURFACE_MODEL(Test3D2, Test3D2)
