@@ -1,12 +1,20 @@
-# Header-only libraries from Debian's packages. A native build finds their
-# CMake packages; the cross build cannot search /usr/include as a whole (it
-# holds glibc's headers), so it gets a directory with just these headers.
+# Libraries from Debian's packages. A native build finds their CMake
+# packages; the cross build cannot search /usr/include as a whole (it holds
+# glibc's headers), so it gets a directory with just CLI11's headers, and
+# goes without cminpack, which Debian does not build for mingw.
 
 if(NOT CMAKE_CROSSCOMPILING)
   find_package(CLI11 CONFIG REQUIRED)
+  find_package(nlohmann_json CONFIG REQUIRED)
+  find_package(CMinpack CONFIG REQUIRED)
+  add_library(CMinpack::cminpack INTERFACE IMPORTED)
+  target_include_directories(CMinpack::cminpack INTERFACE ${CMINPACK_INCLUDE_DIRS})
+  target_link_libraries(CMinpack::cminpack INTERFACE ${CMINPACK_LIBRARIES})
+  set(TESTMODELS_HAVE_CMINPACK ON)
   return()
 endif()
 
+set(TESTMODELS_HAVE_CMINPACK OFF)
 set(_staged ${CMAKE_BINARY_DIR}/staged-include)
 file(MAKE_DIRECTORY ${_staged})
 if(NOT EXISTS /usr/include/CLI/CLI.hpp)

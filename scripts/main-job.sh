@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The main job: builds the Linux module and modelhost if needed and
-# evaluates the Osborne 1 curve at the published starting point.
+# The main job: builds the Linux module and modelhost if needed, fits the
+# three curves from their standard starts to the published data through
+# the module, and compares the minima with the published ones.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -8,4 +9,4 @@ ensure_packages "${native_packages[@]}"
 
 cmake --preset linux > /dev/null
 cmake --build --preset linux -j "$(nproc)" --target modelhost > /dev/null
-./build/linux/modelhost eval osborne1
+./build/linux/modelhost minima

@@ -11,11 +11,13 @@
 
 namespace modelhost {
 
-using Action = std::function<void(std::ostream& out)>;
+// Returns the exit status; bad input is thrown as UsageError instead.
+using Action = std::function<int(std::ostream& out)>;
 
 // Sets *chosen to the subcommand's action when it is the one invoked.
 void addEvalCommand(CLI::App& app, Action* chosen);
 void addGridCommand(CLI::App& app, Action* chosen);
+void addFitCommands(CLI::App& app, Action* chosen);  // fit and minima, where built
 
 // Shared by the subcommands: the model by name, or UsageError.
 const host::ModelSpec& requireModel(const std::string& name, host::ModelKind kind);

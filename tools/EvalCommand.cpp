@@ -49,7 +49,7 @@ std::vector<double> fileAbscissae(const std::string& path) {
   return t;
 }
 
-void runEval(const EvalOptions& options, std::ostream& out) {
+int runEval(const EvalOptions& options, std::ostream& out) {
   const host::ModelSpec& model = requireModel(options.model, host::ModelKind::curve);
   const std::vector<double> parameters = applyParameters(model, options.parameters);
   const std::vector<double> t = !options.abscissaList.empty()   ? listAbscissae(options.abscissaList)
@@ -64,6 +64,7 @@ void runEval(const EvalOptions& options, std::ostream& out) {
   csv << "t,y\n";
   for (std::size_t i = 0; i < t.size(); ++i) csv << formatDouble(t[i]) << ',' << formatDouble(y[i]) << '\n';
   out << csv.str();
+  return kExitOk;
 }
 
 }  // namespace
@@ -76,7 +77,7 @@ void addEvalCommand(CLI::App& app, Action* chosen) {
   eval->add_option("--param", options->parameters, "NAME=VALUE, e.g. x1=0.4 (repeatable)");
   auto* list = eval->add_option("--t", options->abscissaList, "Comma-separated abscissae");
   eval->add_option("--t-file", options->abscissaFile, "File with one abscissa per line")->excludes(list);
-  eval->callback([options, chosen] { *chosen = [options](std::ostream& out) { runEval(*options, out); }; });
+  eval->callback([options, chosen] { *chosen = [options](std::ostream& out) { return runEval(*options, out); }; });
 }
 
 }  // namespace modelhost

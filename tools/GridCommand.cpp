@@ -9,6 +9,7 @@
 #include "tools/NumberFormat.h"
 #include "tools/NumberParsing.h"
 #include "tools/ParameterOptions.h"
+#include "tools/Plot.h"
 #include "tools/UsageError.h"
 
 namespace modelhost {
@@ -26,6 +27,7 @@ struct GridOptions {
   std::string ny = "21";
   std::string xRange = "-1:1";
   std::string yRange = "-1:1";
+  std::string plot;
 };
 
 std::int32_t parseCount(const std::string& option, const std::string& text) {
@@ -47,7 +49,7 @@ std::pair<double, double> parseRange(const std::string& option, const std::strin
   throw UsageError(option + ": '" + text + "' is not START:END with two finite numbers");
 }
 
-void runGrid(const GridOptions& options, std::ostream& out) {
+int runGrid(const GridOptions& options, std::ostream& out) {
   const host::ModelSpec& model = requireModel(options.model, host::ModelKind::surface);
   const std::vector<double> coefficients = applyParameters(model, options.parameters);
   host::GridSpec grid{};
@@ -61,6 +63,8 @@ void runGrid(const GridOptions& options, std::ostream& out) {
                      " grid has more than " + std::to_string(kMaxGridPoints) + " points");
   }
 
+  if (!options.plot.empty()) plotFormat(options.plot);
+
   const host::ModelModule module(modulePath(options.module));
   const host::ModelEntries entries = module.entries(model.prefix);
   const std::int32_t count = host::surfacePointCount(entries, grid.nx, grid.ny);
@@ -72,7 +76,14 @@ void runGrid(const GridOptions& options, std::ostream& out) {
     csv << formatDouble(values.x[j]) << ',' << formatDouble(values.y[j]) << ','
         << formatDouble(values.z[j]) << '\n';
   }
+  if (!options.plot.empty()) {
+    plotHeatMap({model.prefix + " on a " + std::to_string(grid.nx) + " x " +
+                     std::to_string(grid.ny) + " grid",
+                 values.x, values.y, values.z},
+                options.plot);
+  }
   out << csv.str();
+  return kExitOk;
 }
 
 }  // namespace
@@ -87,7 +98,8 @@ void addGridCommand(CLI::App& app, Action* chosen) {
   grid->add_option("--ny", options->ny, "Points along y (default 21)");
   grid->add_option("--x", options->xRange, "x axis START:END (default -1:1)");
   grid->add_option("--y", options->yRange, "y axis START:END (default -1:1)");
-  grid->callback([options, chosen] { *chosen = [options](std::ostream& out) { runGrid(*options, out); }; });
+  grid->add_option("--plot", options->plot, "Also draw a heat map to FILE.svg or FILE.png");
+  grid->callback([options, chosen] { *chosen = [options](std::ostream& out) { return runGrid(*options, out); }; });
 }
 
 }  // namespace modelhost

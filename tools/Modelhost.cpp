@@ -4,6 +4,7 @@
 
 #include "host/ModuleLoader.h"
 #include "tools/Commands.h"
+#include "tools/Plot.h"
 #include "tools/UsageError.h"
 
 namespace modelhost {
@@ -41,6 +42,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
   Action action;
   addEvalCommand(app, &action);
   addGridCommand(app, &action);
+  addFitCommands(app, &action);
 
   try {
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
@@ -52,10 +54,13 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
   }
 
   try {
-    action(out);
+    return action(out);
   } catch (const UsageError& error) {
     err << "modelhost: " << oneLine(error.what()) << '\n';
     return kExitUsage;
+  } catch (const PlotError& error) {
+    err << "modelhost: " << oneLine(error.what()) << '\n';
+    return kExitFailure;
   } catch (const host::ModuleError& error) {
     err << "modelhost: " << oneLine(error.what()) << '\n';
     return kExitUsage;
@@ -63,7 +68,6 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     err << "modelhost: " << oneLine(error.what()) << '\n';
     return kExitFailure;
   }
-  return kExitOk;
 }
 
 }  // namespace modelhost

@@ -18,16 +18,20 @@ std::vector<TextLine> readTextLines(const std::string& path) {
   const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   if (file.bad()) throw UsageError("cannot read '" + path + "'");
 
+  return splitTextLines(content, "'" + path + "'");
+}
+
+std::vector<TextLine> splitTextLines(std::string_view content, const std::string& source) {
   std::vector<TextLine> lines;
   std::size_t start = 0;
   int number = 1;
   while (start < content.size()) {
     std::size_t end = content.find('\n', start);
-    if (end == std::string::npos) end = content.size();
-    std::string text = content.substr(start, end - start);
+    if (end == std::string_view::npos) end = content.size();
+    std::string text(content.substr(start, end - start));
     if (!text.empty() && text.back() == '\r') text.pop_back();
     if (text.find('\0') != std::string::npos) {
-      throw UsageError("'" + path + "' line " + std::to_string(number) + ": not a text file");
+      throw UsageError(source + " line " + std::to_string(number) + ": not a text file");
     }
     lines.push_back({number, std::move(text)});
     start = end + 1;

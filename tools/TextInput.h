@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace modelhost {
@@ -15,6 +16,9 @@ struct TextLine {
 // The lines of a text file, without line ends (\n or \r\n). Throws
 // UsageError when the file cannot be read, is a directory, or holds a NUL.
 std::vector<TextLine> readTextLines(const std::string& path);
+
+// The same for text already in memory; source names it in messages.
+std::vector<TextLine> splitTextLines(std::string_view content, const std::string& source);
 
 // Lines that carry data: blank lines and lines starting with '#' dropped.
 std::vector<TextLine> dataLines(const std::vector<TextLine>& lines);

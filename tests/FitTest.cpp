@@ -1,0 +1,257 @@
+// modelhost fit and minima in-process: the published minima and starting
+// sums of squares of the test collection, recovery of known parameters,
+// bad data files, non-finite residuals and plots.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/ModuleUnderTest.h"
+#include "tools/Modelhost.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Outcome runModelhost(const std::vector<std::string>& arguments) {
+  std::ostringstream out, err;
+  const int status = modelhost::run(arguments, out, err);
+  return {status, out.str(), err.str()};
+}
+
+std::string writeFile(const std::string& name, const std::string& content) {
+  const std::string path = testing_support::scratchFilePath(name);
+  std::ofstream(path, std::ios::binary) << content;
+  return path;
+}
+
+nlohmann::json fitJson(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "fit");
+  arguments.push_back("--json");
+  const Outcome run = runModelhost(arguments);
+  EXPECT_EQ(run.err, "");
+  return nlohmann::json::parse(run.out);
+}
+
+bool agreeToFiveDigits(double value, double published) {
+  return std::fabs(value - published) < 1e-5 * std::fabs(published);
+}
+
+struct Published {
+  const char* model;
+  double initialSumOfSquares;  // at the standard start
+  double minimum;
+};
+
+void PrintTo(const Published& p, std::ostream* os) { *os << p.model; }
+
+class PublishedFit : public testing::TestWithParam<Published> {};
+
+TEST_P(PublishedFit, ReachesThePublishedMinimumFromTheStandardStart) {
+  const nlohmann::json report = fitJson({GetParam().model});
+  ASSERT_EQ(report["status"].get<int>(), 1) << report.dump();
+  const double initial = report["initial_norm"].get<double>();
+  const double final = report["final_norm"].get<double>();
+  EXPECT_TRUE(agreeToFiveDigits(initial * initial, GetParam().initialSumOfSquares))
+      << initial * initial;
+  EXPECT_TRUE(agreeToFiveDigits(final * final, GetParam().minimum)) << final * final;
+  EXPECT_GT(report["evaluations"].get<int>(), 1);
+}
+
+// Moré, Garbow and Hillstrom's table: f at x0 and the minimum found.
+INSTANTIATE_TEST_SUITE_P(Curves, PublishedFit,
+                         testing::Values(Published{"osborne1", 0.879026, 5.46489e-5},
+                                         Published{"osborne2", 2.09342, 4.01377e-2},
+                                         Published{"bard", 41.6817, 8.21487e-3}),
+                         [](const testing::TestParamInfo<Published>& info) {
+                           return std::string(info.param.model);
+                         });
+
+TEST(Fit, JsonCarriesEveryField) {
+  const nlohmann::json report = fitJson({"Bard", "--param", "x1=0.5"});
+  EXPECT_EQ(report["model"], "Bard");
+  for (const char* field : {"initial_norm", "final_norm"}) EXPECT_TRUE(report[field].is_number_float());
+  EXPECT_TRUE(report["evaluations"].is_number_integer());
+  EXPECT_TRUE(report["status"].is_number_integer());
+  EXPECT_TRUE(report["message"].is_string());
+  EXPECT_EQ(report["start"], (nlohmann::json{{"x1", 0.5}, {"x2", 1.0}, {"x3", 1.0}}));
+  ASSERT_EQ(report["parameters"].size(), 3u);
+  EXPECT_NEAR(report["parameters"]["x1"].get<double>(), 0.0824106, 1e-6);
+  EXPECT_NEAR(report["parameters"]["x2"].get<double>(), 1.13304, 1e-5);
+  EXPECT_NEAR(report["parameters"]["x3"].get<double>(), 2.34370, 1e-5);
+}
+
+TEST(Fit, RecoversKnownParametersFromSyntheticData) {
+  // The module's own values at known parameters (modelhost eval prints them
+  // in the t,y form fit reads), fitted from the standard start.
+  const Outcome data = runModelhost({"eval", "osborne1", "--param", "x1=0.4", "--param", "x2=2",
+                                     "--param", "x3=-1.5", "--param", "x4=0.013", "--param",
+                                     "x5=0.025"});
+  ASSERT_EQ(data.status, 0) << data.err;
+  const std::string path = writeFile("synthetic.csv", data.out);
+  const nlohmann::json report = fitJson({"osborne1", "--data", path});
+  ASSERT_GE(report["status"].get<int>(), 1);
+  ASSERT_LE(report["status"].get<int>(), 4);
+  const std::map<std::string, double> truth{
+      {"x1", 0.4}, {"x2", 2}, {"x3", -1.5}, {"x4", 0.013}, {"x5", 0.025}};
+  for (const auto& [name, value] : truth) {
+    EXPECT_NEAR(report["parameters"][name].get<double>(), value, 1e-6 * std::fabs(value)) << name;
+  }
+  EXPECT_LT(report["final_norm"].get<double>(), 1e-10);
+}
+
+TEST(Fit, OverflowingModelIsReportedNotFitted) {
+  // x4 = -100 makes e^(100·t) overflow at the first t > 7.
+  const Outcome run = runModelhost({"fit", "osborne1", "--param", "x4=-100", "--json"});
+  EXPECT_EQ(run.status, 1);
+  const nlohmann::json report = nlohmann::json::parse(run.out);
+  EXPECT_EQ(report["status"].get<int>(), -1);
+  EXPECT_NE(report["message"].get<std::string>().find("infinite or NaN"), std::string::npos);
+}
+
+TEST(Fit, MinimaAgreesWithThePublishedTable) {
+  const Outcome run = runModelhost({"minima"});
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  std::istringstream lines(run.out);
+  std::string line;
+  int agreeing = 0;
+  while (std::getline(lines, line)) {
+    if (line.find(" yes ") != std::string::npos) ++agreeing;
+  }
+  EXPECT_EQ(agreeing, 3) << run.out;
+  EXPECT_NE(run.out.find("5.46489e-05"), std::string::npos);
+  EXPECT_NE(run.out.find("4.01377e-02"), std::string::npos);
+  EXPECT_NE(run.out.find("8.21487e-03"), std::string::npos);
+}
+
+bool haveGnuplot() {
+  const char* path = std::getenv("PATH");
+  if (!path) return false;
+  std::istringstream directories(path);
+  for (std::string directory; std::getline(directories, directory, ':');) {
+    if (!directory.empty() && fs::exists(fs::path(directory) / "gnuplot")) return true;
+  }
+  return false;
+}
+
+// Files in the plot's directory other than the ones expected.
+std::vector<std::string> leftovers(const fs::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    names.push_back(entry.path().filename().string());
+  }
+  return names;
+}
+
+fs::path freshDirectory(const std::string& name) {
+  const fs::path directory = testing_support::scratchFilePath(name);
+  fs::create_directories(directory);
+  return directory;
+}
+
+TEST(Plot, FitWritesTheSvgAndNothingElse) {
+  if (!haveGnuplot()) GTEST_SKIP() << "gnuplot is not installed (apt-get install gnuplot-nox)";
+  const fs::path directory = freshDirectory("plot-fit");
+  const fs::path plot = directory / "fit.svg";
+  const Outcome run = runModelhost({"fit", "osborne2", "--plot", plot.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::ifstream file(plot);
+  const std::string svg((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+  EXPECT_NE(svg.find("</svg>"), std::string::npos);
+  EXPECT_EQ(leftovers(directory), std::vector<std::string>{"fit.svg"});
+  fs::remove_all(directory);
+}
+
+TEST(Plot, GridWritesAHeatMapPng) {
+  if (!haveGnuplot()) GTEST_SKIP() << "gnuplot is not installed (apt-get install gnuplot-nox)";
+  const fs::path directory = freshDirectory("plot-grid");
+  const fs::path plot = directory / "grid.PNG";
+  const Outcome run = runModelhost({"grid", "test3d2", "--plot", plot.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::ifstream file(plot, std::ios::binary);
+  char magic[4] = {};
+  file.read(magic, 4);
+  EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+  EXPECT_EQ(leftovers(directory), std::vector<std::string>{"grid.PNG"});
+  fs::remove_all(directory);
+}
+
+TEST(Plot, WithoutGnuplotSaysWhatToInstallAndLeavesNoFile) {
+  const fs::path directory = freshDirectory("plot-missing");
+  const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", directory.string().c_str(), 1);
+  const Outcome run = runModelhost({"fit", "bard", "--plot", (directory / "fit.svg").string()});
+  setenv("PATH", savedPath.c_str(), 1);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("apt-get install gnuplot-nox"), std::string::npos) << run.err;
+  EXPECT_EQ(leftovers(directory), std::vector<std::string>{});
+  fs::remove_all(directory);
+}
+
+struct BadFit {
+  const char* name;
+  std::string data;          // file content; empty: use path as given
+  std::string path;          // when data is empty
+  std::vector<std::string> extra;
+  std::string mentions;
+};
+
+void PrintTo(const BadFit& b, std::ostream* os) { *os << b.name; }
+
+class FitBadInput : public testing::TestWithParam<BadFit> {};
+
+TEST_P(FitBadInput, OneLineStatusTwoNoOutputNoPlot) {
+  const BadFit& bad = GetParam();
+  const fs::path directory = freshDirectory(std::string("bad-") + bad.name);
+  const std::string path = bad.data.empty() ? bad.path : (directory / "data.csv").string();
+  if (!bad.data.empty()) std::ofstream(path, std::ios::binary) << bad.data;
+  std::vector<std::string> arguments{"fit", "osborne1", "--data", path};
+  if (std::find(bad.extra.begin(), bad.extra.end(), "--plot") == bad.extra.end()) {
+    arguments.insert(arguments.end(), {"--plot", (directory / "fit.svg").string()});
+  }
+  arguments.insert(arguments.end(), bad.extra.begin(), bad.extra.end());
+  const Outcome run = runModelhost(arguments);
+
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_NE(run.err.find(bad.mentions), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(directory / "fit.svg"));
+  fs::remove_all(directory);
+}
+
+const std::string kGood = "t,y\n0,1\n10,0.9\n20,0.8\n30,0.7\n40,0.6\n50,0.5\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FitBadInput,
+    testing::Values(
+        BadFit{"MissingFile", "", "/nonexistent/data.csv", {}, "/nonexistent/data.csv"},
+        BadFit{"Directory", "", "/", {}, "directory"},
+        BadFit{"NoHeader", "0,1\n10,0.9\n", "", {}, "line 1"},
+        BadFit{"WrongHeader", "x,y\n0,1\n", "", {}, "t,y"},
+        BadFit{"MissingColumn", "t,y\n0,1\n10\n20,0.8\n", "", {}, "line 3"},
+        BadFit{"ExtraColumn", "# c\nt,y\n0,1,2\n", "", {}, "line 3"},
+        BadFit{"NotANumber", "t,y\n0,1\n10,abc\n", "", {}, "line 3"},
+        BadFit{"NonFinite", "t,y\n0,1\n\n10,inf\n", "", {}, "line 4"},
+        BadFit{"NaNAbscissa", "t,y\nnan,1\n", "", {}, "line 2"},
+        BadFit{"FewerPointsThanParameters", "t,y\n0,1\n10,0.9\n20,0.8\n30,0.7\n", "", {}, "4 points"},
+        BadFit{"BinaryFile", std::string("t,y\n0,1\0\n", 9), "", {}, "not a text file"},
+        BadFit{"PlotExtension", kGood, "", {"--plot", "fit.pdf"}, ".svg or .png"},
+        BadFit{"PlotWithoutExtension", kGood, "", {"--plot", "fit"}, ".svg or .png"},
+        BadFit{"UnknownParameter", kGood, "", {"--param", "x7=1"}, "x7"}),
+    [](const testing::TestParamInfo<BadFit>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,169 @@
+// modelhost fit: one curve fitted to data; modelhost minima: the three
+// curves fitted to their published data and compared with the published
+// minima of the test collection.
+#include <cmath>
+#include <iomanip>
+#include <memory>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "host/CurveCall.h"
+#include "tools/Commands.h"
+#include "tools/CurveData.h"
+#include "tools/CurveFit.h"
+#include "tools/NumberFormat.h"
+#include "tools/ParameterOptions.h"
+#include "tools/Plot.h"
+#include "tools/UsageError.h"
+
+namespace modelhost {
+
+namespace {
+
+struct FitOptions {
+  std::string model;
+  std::string module;
+  std::string data;
+  std::vector<std::string> parameters;
+  bool json = false;
+  std::string plot;
+};
+
+double sumOfSquares(double norm) { return norm * norm; }
+
+CurveData loadData(const FitOptions& options, const host::ModelSpec& model) {
+  CurveData data = options.data.empty() ? builtinCurveData(model.alias) : readCurveData(options.data);
+  if (data.t.size() < model.parameters.size()) {
+    throw UsageError(data.source + ": " + std::to_string(data.t.size()) + " points, fewer than the " +
+                     std::to_string(model.parameters.size()) + " parameters of " + model.prefix);
+  }
+  return data;
+}
+
+std::string textReport(const host::ModelSpec& model, const CurveData& data, const FitResult& fit) {
+  std::ostringstream out;
+  out << std::setprecision(17);
+  out << "model        " << model.prefix << " (" << model.alias << ")\n"
+      << "data         " << data.source << ", " << data.t.size() << " points\n\n"
+      << std::left << std::setw(12) << "parameter" << ' ' << std::setw(25) << "start" << "fitted\n";
+  for (std::size_t k = 0; k < model.parameters.size(); ++k) {
+    out << std::setw(12) << model.parameters[k].name << ' ' << std::setw(25)
+        << formatDouble(fit.start[k]) << formatDouble(fit.fitted[k]) << '\n';
+  }
+  out << '\n'
+      << std::setw(12) << "" << ' ' << std::setw(25) << "norm ||r||" << "sum of squares\n"
+      << std::setw(12) << "initial" << ' ' << std::setw(25) << formatDouble(fit.initialNorm)
+      << formatDouble(sumOfSquares(fit.initialNorm)) << '\n'
+      << std::setw(12) << "final" << ' ' << std::setw(25) << formatDouble(fit.finalNorm)
+      << formatDouble(sumOfSquares(fit.finalNorm)) << "\n\n"
+      << "evaluations  " << fit.evaluations << '\n'
+      << "status       " << fit.status << " (" << fit.message << ")\n";
+  return out.str();
+}
+
+std::string jsonReport(const host::ModelSpec& model, const FitResult& fit) {
+  nlohmann::ordered_json report;
+  report["model"] = model.prefix;
+  report["parameters"] = nlohmann::ordered_json::object();
+  report["start"] = nlohmann::ordered_json::object();
+  for (std::size_t k = 0; k < model.parameters.size(); ++k) {
+    report["parameters"][model.parameters[k].name] = fit.fitted[k];
+    report["start"][model.parameters[k].name] = fit.start[k];
+  }
+  report["initial_norm"] = fit.initialNorm;
+  report["final_norm"] = fit.finalNorm;
+  report["evaluations"] = fit.evaluations;
+  report["status"] = fit.status;
+  report["message"] = fit.message;
+  // A non-finite number has no JSON form; nlohmann writes it as null.
+  return report.dump(2) + "\n";
+}
+
+FitPlot fitPlot(const host::ModelEntries& entries, const host::ModelSpec& model,
+                const CurveData& data, const FitResult& fit) {
+  FitPlot plot{model.prefix + " fitted to " + data.source, data.t, data.y, {}, {}};
+  const auto [low, high] = std::minmax_element(data.t.begin(), data.t.end());
+  constexpr int kSamples = 400;
+  for (int k = 0; k <= kSamples; ++k) plot.curveT.push_back(*low + (*high - *low) * k / kSamples);
+  host::CurveCall call(entries, model, plot.curveT);
+  call.sizeInit();
+  const auto y = call.evaluate(fit.fitted);
+  plot.curveY.assign(y.begin(), y.end());
+  return plot;
+}
+
+int runFit(const FitOptions& options, std::ostream& out) {
+  const host::ModelSpec& model = requireModel(options.model, host::ModelKind::curve);
+  const std::vector<double> start = applyParameters(model, options.parameters);
+  if (!options.plot.empty()) plotFormat(options.plot);
+  const CurveData data = loadData(options, model);
+
+  const host::ModelModule module(modulePath(options.module));
+  const host::ModelEntries entries = module.entries(model.prefix);
+  const FitResult fit = fitCurve(entries, model, data, start);
+  if (!options.plot.empty()) plotFit(fitPlot(entries, model, data, fit), options.plot);
+
+  out << (options.json ? jsonReport(model, fit) : textReport(model, data, fit));
+  return fit.converged ? kExitOk : kExitFailure;
+}
+
+// The minima of the test collection, as published for these data and the
+// standard starting points.
+struct PublishedMinimum {
+  const char* alias;
+  double sumOfSquares;
+};
+constexpr PublishedMinimum kPublishedMinima[] = {
+    {"osborne1", 5.46489e-5}, {"osborne2", 4.01377e-2}, {"bard", 8.21487e-3}};
+
+int runMinima(const std::string& modulePathOption, std::ostream& out) {
+  const host::ModelModule module(modulePath(modulePathOption));
+  std::ostringstream table;
+  table << std::left << std::setw(10) << "model" << std::setw(24) << "sum of squares"
+        << std::setw(14) << "published" << std::setw(8) << "agree" << "status\n";
+  bool allAgree = true;
+  for (const PublishedMinimum& published : kPublishedMinima) {
+    const host::ModelSpec& model = *host::findModel(published.alias);
+    const CurveData data = builtinCurveData(model.alias);
+    std::vector<double> start;
+    for (const host::ParameterSpec& parameter : model.parameters) start.push_back(parameter.start);
+    const FitResult fit = fitCurve(module.entries(model.prefix), model, data, start);
+
+    // Five significant digits: a relative difference below 1e-5.
+    const double f = sumOfSquares(fit.finalNorm);
+    const bool agree = fit.converged && std::fabs(f - published.sumOfSquares) <
+                                            1e-5 * published.sumOfSquares;
+    allAgree = allAgree && agree;
+    std::ostringstream found, expected;
+    found << std::scientific << std::setprecision(9) << f;
+    expected << std::scientific << std::setprecision(5) << published.sumOfSquares;
+    table << std::setw(10) << model.prefix << std::setw(24) << found.str() << std::setw(14)
+          << expected.str() << std::setw(8) << (agree ? "yes" : "NO") << fit.status << " ("
+          << fit.message << ")\n";
+  }
+  out << table.str();
+  return allAgree ? kExitOk : kExitFailure;
+}
+
+}  // namespace
+
+void addFitCommands(CLI::App& app, Action* chosen) {
+  auto options = std::make_shared<FitOptions>();
+  CLI::App* fit = app.add_subcommand("fit", "Fit a curve model to data by least squares (cminpack lmdif)");
+  fit->add_option("MODEL", options->model, "Osb1 (osborne1), Osb2 (osborne2), Bard (bard)")->required();
+  fit->add_option("--module", options->module, "Path of the model module (default: beside modelhost)");
+  fit->add_option("--data", options->data, "CSV file with header t,y (default: the published data)");
+  fit->add_option("--param", options->parameters, "Start value NAME=VALUE (default: the standard start)");
+  fit->add_flag("--json", options->json, "Print one JSON object instead of the table");
+  fit->add_option("--plot", options->plot, "Also plot data and fitted curve to FILE.svg or FILE.png");
+  fit->callback([options, chosen] { *chosen = [options](std::ostream& out) { return runFit(*options, out); }; });
+
+  auto module = std::make_shared<std::string>();
+  CLI::App* minima = app.add_subcommand(
+      "minima", "Fit the three curves to their published data; compare with the published minima");
+  minima->add_option("--module", *module, "Path of the model module (default: beside modelhost)");
+  minima->callback([module, chosen] { *chosen = [module](std::ostream& out) { return runMinima(*module, out); }; });
+}
+
+}  // namespace modelhost
