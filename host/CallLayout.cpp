@@ -154,6 +154,10 @@ const PlacedItem& CallLayout::item(LookupKind kind, int identifier) const {
   return const_cast<CallLayout*>(this)->find(kind, identifier);
 }
 
+std::int32_t CallLayout::integerValue(int property) const {
+  return intData_.at(item(kLookupProperty, property).offset);
+}
+
 std::int32_t& CallLayout::integerProperty(int property) {
   return intData_.at(find(kLookupProperty, property).offset);
 }

@@ -69,6 +69,7 @@ class CallLayout {
   std::span<double> inputArray(int array);
   std::span<const double> outputArray(int array);
   std::span<const double> variableArray(int array);
+  std::int32_t integerValue(int property) const;
   const PlacedItem& item(LookupKind kind, int identifier) const;
   const std::vector<PlacedItem>& items() const { return items_; }
 

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "host/CallChecks.h"
+
 namespace host {
 
 CurveCall::CurveCall(const ModelEntries& entries, const ModelSpec& model,
@@ -29,6 +31,7 @@ std::span<const double> CurveCall::evaluate(std::span<const double> parameters, 
   for (std::size_t k = 0; k < parameters.size(); ++k) {
     layout_.realProperty(model_.parameters[k].property) = parameters[k];
   }
+  checkCurveLayout(layout_);
   entries_.simul(layout_.typeArg(), nullptr, nullptr, nullptr, nullptr, nullptr,
                  layout_.realData(), layout_.resultData(), layout_.intData(), ctxArg);
   return layout_.outputArray(1);

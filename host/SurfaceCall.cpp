@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "host/CallChecks.h"
+
 namespace host {
 
 double axisValue(std::int32_t i, std::int32_t n, double start, double end) {
@@ -14,6 +16,7 @@ std::int32_t surfacePointCount(const ModelEntries& entries, std::int32_t nx, std
   layout.setIntegerProperty(10, 0);
   layout.setIntegerProperty(11, nx);
   layout.setIntegerProperty(12, ny);
+  checkDisjoint(layout);
   entries.sizeInit(layout.typeArg(), nullptr, nullptr, nullptr, nullptr, nullptr,
                    layout.intData(), nullptr);
   return layout.integerProperty(10);
@@ -62,6 +65,7 @@ GridValues evaluateSurface(const ModelEntries& entries, const ModelSpec& model,
   layout.addVariableArray(1, static_cast<std::size_t>(grid.nx));
   layout.addVariableArray(2, static_cast<std::size_t>(grid.ny));
 
+  checkSurfaceLayout(layout);
   entries.simul(layout.typeArg(), nullptr, nullptr, nullptr, nullptr, nullptr, layout.realData(),
                 layout.resultData(), layout.intData(), nullptr);
 

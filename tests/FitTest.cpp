@@ -217,7 +217,13 @@ TEST_P(FitBadInput, OneLineStatusTwoNoOutputNoPlot) {
   const BadFit& bad = GetParam();
   const fs::path directory = freshDirectory(std::string("bad-") + bad.name);
   const std::string path = bad.data.empty() ? bad.path : (directory / "data.csv").string();
-  if (!bad.data.empty()) std::ofstream(path, std::ios::binary) << bad.data;
+  if (bad.data == "@bigline@") {
+    std::ofstream(path, std::ios::binary) << "t,y\n" << std::string(10 << 20, '5') << ",1\n";
+  } else if (bad.data == "@empty@") {
+    std::ofstream(path, std::ios::binary);
+  } else if (!bad.data.empty()) {
+    std::ofstream(path, std::ios::binary) << bad.data;
+  }
   std::vector<std::string> arguments{"fit", "osborne1", "--data", path};
   if (std::find(bad.extra.begin(), bad.extra.end(), "--plot") == bad.extra.end()) {
     arguments.insert(arguments.end(), {"--plot", (directory / "fit.svg").string()});
@@ -227,7 +233,8 @@ TEST_P(FitBadInput, OneLineStatusTwoNoOutputNoPlot) {
 
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err.substr(0, 500);
+  EXPECT_LT(run.err.size(), 400u);
   EXPECT_NE(run.err.find(bad.mentions), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(directory / "fit.svg"));
   fs::remove_all(directory);
@@ -249,6 +256,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadFit{"NaNAbscissa", "t,y\nnan,1\n", "", {}, "line 2"},
         BadFit{"FewerPointsThanParameters", "t,y\n0,1\n10,0.9\n20,0.8\n30,0.7\n", "", {}, "4 points"},
         BadFit{"BinaryFile", std::string("t,y\n0,1\0\n", 9), "", {}, "not a text file"},
+        BadFit{"EmptyFile", "@empty@", "", {}, "no header"},
+        BadFit{"HeaderOnly", "t,y\n", "", {}, "0 points"},
+        BadFit{"TenMegabyteLine", "@bigline@", "", {}, "line 2"},
+        BadFit{"PlotInMissingDirectory", kGood, "", {"--plot", "/nonexistent-directory/fit.svg"},
+               "no directory"},
         BadFit{"PlotExtension", kGood, "", {"--plot", "fit.pdf"}, ".svg or .png"},
         BadFit{"PlotWithoutExtension", kGood, "", {"--plot", "fit"}, ".svg or .png"},
         BadFit{"UnknownParameter", kGood, "", {"--param", "x7=1"}, "x7"}),

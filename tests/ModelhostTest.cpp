@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "host/ModuleLoader.h"
@@ -142,13 +143,37 @@ void PrintTo(const BadInput& input, std::ostream* os) { *os << input.name; }
 
 class ModelhostBadInput : public testing::TestWithParam<BadInput> {};
 
+// Files that only some cases need, written when first asked for: "@name@"
+// in a case's arguments stands for the file's path.
+std::string hostileFile(const std::string& token) {
+  static std::map<std::string, std::string> written;
+  if (auto found = written.find(token); found != written.end()) return found->second;
+  std::string content;
+  if (token == "@empty@") content = "";
+  if (token == "@header@") content = "t\n";
+  if (token == "@binary@") content = std::string("0\n\x7f" "ELF\0\x01\x02\n", 10);
+  if (token == "@bigline@") content = "0\n" + std::string(10 << 20, '7') + "\n";
+  return written[token] = writeFile(token.substr(1, token.size() - 2) + ".txt", content);
+}
+
+std::vector<std::string> resolve(std::vector<std::string> arguments) {
+  for (std::string& argument : arguments) {
+    if (argument.size() > 2 && argument.front() == '@' && argument.back() == '@') {
+      argument = hostileFile(argument);
+    }
+  }
+  return arguments;
+}
+
 TEST_P(ModelhostBadInput, OneLineOnStderrAndStatusTwo) {
-  const Outcome run = runModelhost(GetParam().arguments);
+  const Outcome run = runModelhost(resolve(GetParam().arguments));
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
-  ASSERT_EQ(lines(run.err).size(), 1u) << run.err;
-  EXPECT_EQ(run.err.rfind("modelhost: ", 0), 0u) << run.err;
-  EXPECT_NE(run.err.find(GetParam().mentions), std::string::npos) << run.err;
+  ASSERT_EQ(lines(run.err).size(), 1u) << run.err.substr(0, 500);
+  EXPECT_EQ(run.err.rfind("modelhost: ", 0), 0u) << run.err.substr(0, 500);
+  EXPECT_NE(run.err.find(GetParam().mentions), std::string::npos) << run.err.substr(0, 500);
+  // Short enough to read, whatever the input held.
+  EXPECT_LT(run.err.size(), 400u);
 }
 
 const std::string kMissingFile = host::programDirectory() + "no-such-abscissae.txt";
@@ -192,7 +217,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"RangeInfinite", {"grid", "paraboloid", "--x", "0:inf"}, "0:inf"},
         BadInput{"RangeThreeFields", {"grid", "paraboloid", "--x", "0:1:2"}, "0:1:2"},
         BadInput{"UnknownCoefficient", {"grid", "test3d2", "--param", "c7=1"}, "c7"},
-        BadInput{"CurveParameterForSurface", {"grid", "test3d2", "--param", "x1=1"}, "x1"}),
+        BadInput{"CurveParameterForSurface", {"grid", "test3d2", "--param", "x1=1"}, "x1"},
+        BadInput{"ParameterWithoutValue", {"eval", "osb1", "--param", "x1="}, "x1"},
+        BadInput{"ParameterHexFloat", {"eval", "osb1", "--param", "x1=0x1p3"}, "0x1p3"},
+        BadInput{"ParameterSpaces", {"eval", "osb1", "--param", "x1= 1"}, "x1"},
+        BadInput{"EmptyFile", {"eval", "osb1", "--t-file", "@empty@"}, "no abscissae"},
+        BadInput{"HeaderOnlyFile", {"eval", "osb1", "--t-file", "@header@"}, "no abscissae"},
+        BadInput{"BinaryFile", {"eval", "osb1", "--t-file", "@binary@"}, "not a text file"},
+        BadInput{"TenMegabyteLine", {"eval", "osb1", "--t-file", "@bigline@"}, "line 2"},
+        BadInput{"PlotInMissingDirectory",
+                 {"grid", "paraboloid", "--plot", "/nonexistent-directory/grid.svg"}, "no directory"},
+        BadInput{"PlotPathIsADirectory", {"grid", "paraboloid", "--plot", "/tmp.svg/"}, "--plot"},
+        BadInput{"GridOfTwoToThe31Points", {"grid", "paraboloid", "--nx", "65536", "--ny", "32768"},
+                 "points"}
+#if !defined(_WIN32)
+        ,
+        BadInput{"EndlessDevice", {"eval", "osb1", "--t-file", "/dev/zero"}, "not a regular file"}
+#endif
+        ),
     [](const testing::TestParamInfo<BadInput>& info) { return info.param.name; });
 
 }  // namespace

@@ -27,8 +27,8 @@ CurveData parseCurveData(const std::vector<TextLine>& lines, const std::string& 
 
   const auto header = splitFields(rows.front().text, ',');
   if (header.size() != 2 || trimmed(header[0]) != "t" || trimmed(header[1]) != "y") {
-    throw UsageError(where(rows.front()) + ": expected the header 't,y', found '" +
-                     rows.front().text + "'");
+    throw UsageError(where(rows.front()) + ": expected the header 't,y', found " +
+                     inputText(rows.front().text));
   }
   for (std::size_t k = 1; k < rows.size(); ++k) {
     const TextLine& row = rows[k];
@@ -39,8 +39,8 @@ CurveData parseCurveData(const std::vector<TextLine>& lines, const std::string& 
     }
     const auto t = parseFiniteDouble(trimmed(fields[0]));
     const auto y = parseFiniteDouble(trimmed(fields[1]));
-    if (!t) throw UsageError(where(row) + ": t '" + trimmed(fields[0]) + "' is not a finite number");
-    if (!y) throw UsageError(where(row) + ": y '" + trimmed(fields[1]) + "' is not a finite number");
+    if (!t) throw UsageError(where(row) + ": t " + inputText(trimmed(fields[0])) + " is not a finite number");
+    if (!y) throw UsageError(where(row) + ": y " + inputText(trimmed(fields[1])) + " is not a finite number");
     data.t.push_back(*t);
     data.y.push_back(*y);
   }

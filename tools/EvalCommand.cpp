@@ -26,7 +26,7 @@ std::vector<double> listAbscissae(const std::string& list) {
   std::vector<double> t;
   for (std::string_view field : splitFields(list, ',')) {
     const auto value = parseFiniteDouble(field);
-    if (!value) throw UsageError("--t: '" + std::string(field) + "' is not a finite number");
+    if (!value) throw UsageError("--t: " + inputText(field) + " is not a finite number");
     t.push_back(*value);
   }
   return t;
@@ -40,8 +40,8 @@ std::vector<double> fileAbscissae(const std::string& path) {
     if (t.empty() && &line == &lines.front() && line.text == "t") continue;
     const auto value = parseFiniteDouble(line.text);
     if (!value) {
-      throw UsageError("'" + path + "' line " + std::to_string(line.number) + ": '" + line.text +
-                       "' is not a finite number");
+      throw UsageError("'" + path + "' line " + std::to_string(line.number) + ": " + inputText(line.text) +
+                       " is not a finite number");
     }
     t.push_back(*value);
   }

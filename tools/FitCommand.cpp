@@ -96,7 +96,7 @@ FitPlot fitPlot(const host::ModelEntries& entries, const host::ModelSpec& model,
 int runFit(const FitOptions& options, std::ostream& out) {
   const host::ModelSpec& model = requireModel(options.model, host::ModelKind::curve);
   const std::vector<double> start = applyParameters(model, options.parameters);
-  if (!options.plot.empty()) plotFormat(options.plot);
+  if (!options.plot.empty()) checkPlotPath(options.plot);
   const CurveData data = loadData(options, model);
 
   const host::ModelModule module(modulePath(options.module));

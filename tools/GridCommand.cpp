@@ -33,7 +33,7 @@ struct GridOptions {
 std::int32_t parseCount(const std::string& option, const std::string& text) {
   const auto value = parseInteger(text, 1, kMaxGridPoints);
   if (!value) {
-    throw UsageError(option + ": '" + text + "' is not a whole number from 1 to " +
+    throw UsageError(option + ": " + inputText(text) + " is not a whole number from 1 to " +
                      std::to_string(kMaxGridPoints));
   }
   return static_cast<std::int32_t>(*value);
@@ -46,7 +46,7 @@ std::pair<double, double> parseRange(const std::string& option, const std::strin
     const auto end = parseFiniteDouble(fields[1]);
     if (start && end) return {*start, *end};
   }
-  throw UsageError(option + ": '" + text + "' is not START:END with two finite numbers");
+  throw UsageError(option + ": " + inputText(text) + " is not START:END with two finite numbers");
 }
 
 int runGrid(const GridOptions& options, std::ostream& out) {
@@ -63,7 +63,7 @@ int runGrid(const GridOptions& options, std::ostream& out) {
                      " grid has more than " + std::to_string(kMaxGridPoints) + " points");
   }
 
-  if (!options.plot.empty()) plotFormat(options.plot);
+  if (!options.plot.empty()) checkPlotPath(options.plot);
 
   const host::ModelModule module(modulePath(options.module));
   const host::ModelEntries entries = module.entries(model.prefix);

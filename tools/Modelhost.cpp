@@ -23,7 +23,7 @@ std::string oneLine(std::string text) {
 
 const host::ModelSpec& requireModel(const std::string& name, host::ModelKind kind) {
   const host::ModelSpec* model = host::findModel(name);
-  if (!model) throw UsageError("unknown model '" + name + "' (models: " + host::modelNames() + ")");
+  if (!model) throw UsageError("unknown model " + inputText(name) + " (models: " + host::modelNames() + ")");
   if (model->kind != kind) {
     throw UsageError(model->prefix + (model->kind == host::ModelKind::curve
                                           ? " is a curve; use 'modelhost eval' or 'modelhost fit'"

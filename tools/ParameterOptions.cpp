@@ -29,21 +29,21 @@ std::vector<double> applyParameters(const host::ModelSpec& model,
   for (const std::string& assignment : assignments) {
     const auto equals = assignment.find('=');
     if (equals == std::string::npos) {
-      throw UsageError("--param '" + assignment + "' is not NAME=VALUE");
+      throw UsageError("--param " + inputText(assignment) + " is not NAME=VALUE");
     }
     const std::string name = assignment.substr(0, equals);
     const auto found = std::find_if(model.parameters.begin(), model.parameters.end(),
                                     [&](const host::ParameterSpec& p) { return p.name == name; });
     if (found == model.parameters.end()) {
-      throw UsageError("unknown parameter '" + name + "' for " + model.prefix + " (parameters: " +
+      throw UsageError("unknown parameter " + inputText(name) + " for " + model.prefix + " (parameters: " +
                        parameterNames(model) + ")");
     }
     const auto index = static_cast<std::size_t>(found - model.parameters.begin());
-    if (assigned[index]) throw UsageError("parameter '" + name + "' given more than once");
+    if (assigned[index]) throw UsageError("parameter " + inputText(name) + " given more than once");
     const std::string text = assignment.substr(equals + 1);
     const auto value = parseFiniteDouble(text);
     if (!value) {
-      throw UsageError("parameter '" + name + "': '" + text + "' is not a finite number");
+      throw UsageError("parameter " + inputText(name) + ": " + inputText(text) + " is not a finite number");
     }
     values[index] = *value;
     assigned[index] = true;

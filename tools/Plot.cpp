@@ -136,6 +136,17 @@ PlotFormat plotFormat(const std::string& path) {
   throw UsageError("--plot '" + path + "': the file name must end in .svg or .png");
 }
 
+void checkPlotPath(const std::string& path) {
+  plotFormat(path);
+  const fs::path target(path);
+  const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  std::error_code error;
+  if (!fs::is_directory(directory, error)) {
+    throw UsageError("--plot '" + path + "': no directory '" + directory.string() + "'");
+  }
+  if (fs::is_directory(target, error)) throw UsageError("--plot '" + path + "' is a directory");
+}
+
 void plotFit(const FitPlot& plot, const std::string& path) {
   std::ostringstream script;
   script << terminal(plotFormat(path)) << "set output ARG1\n"

@@ -16,6 +16,10 @@ enum class PlotFormat { svg, png };
 // otherwise.
 PlotFormat plotFormat(const std::string& path);
 
+// Before any work: the format, and a directory to write the plot in;
+// UsageError otherwise.
+void checkPlotPath(const std::string& path);
+
 struct FitPlot {
   std::string title;
   std::vector<double> t, y;              // the data

@@ -9,15 +9,24 @@
 namespace modelhost {
 
 std::vector<TextLine> readTextLines(const std::string& path) {
+  // Only regular files: a FIFO or a device such as /dev/zero would never
+  // end. And a cap on the size, well above any data set this tool fits.
+  constexpr std::uintmax_t kMaxBytes = std::uintmax_t{256} << 20;
   std::error_code error;
-  if (std::filesystem::is_directory(path, error)) {
+  const auto status = std::filesystem::status(path, error);
+  if (error || !std::filesystem::exists(status)) throw UsageError("cannot read '" + path + "': no such file");
+  if (std::filesystem::is_directory(status)) {
     throw UsageError("'" + path + "' is a directory, not a file");
+  }
+  if (!std::filesystem::is_regular_file(status)) throw UsageError("'" + path + "' is not a regular file");
+  const auto size = std::filesystem::file_size(path, error);
+  if (!error && size > kMaxBytes) {
+    throw UsageError("'" + path + "' is larger than " + std::to_string(kMaxBytes >> 20) + " MB");
   }
   std::ifstream file(path, std::ios::binary);
   if (!file) throw UsageError("cannot read '" + path + "'");
   const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   if (file.bad()) throw UsageError("cannot read '" + path + "'");
-
   return splitTextLines(content, "'" + path + "'");
 }
 

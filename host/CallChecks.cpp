@@ -1,0 +1,79 @@
+#include "host/CallChecks.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+namespace host {
+
+namespace {
+
+std::string label(LookupKind kind, int identifier) {
+  static constexpr char letters[] = {'P', 'I', 'O', 'V'};
+  return letters[kind] + std::to_string(identifier);
+}
+
+const PlacedItem& require(const CallLayout& layout, LookupKind kind, int identifier) {
+  for (const PlacedItem& placed : layout.items()) {
+    if (placed.kind == kind && placed.identifier == identifier) return placed;
+  }
+  throw LayoutError("layout lacks " + label(kind, identifier));
+}
+
+void requireLength(const CallLayout& layout, LookupKind kind, int identifier, std::int64_t needed) {
+  const PlacedItem& placed = require(layout, kind, identifier);
+  if (static_cast<std::int64_t>(placed.length) < needed) {
+    throw LayoutError(label(kind, identifier) + " holds " + std::to_string(placed.length) +
+                      " elements; the model uses " + std::to_string(needed));
+  }
+}
+
+bool isWritten(const PlacedItem& placed) {
+  return placed.kind == kLookupOutput || placed.kind == kLookupVariable ||
+         placed.array == HostArray::intData;
+}
+
+}  // namespace
+
+void checkDisjoint(const CallLayout& layout) {
+  const auto& items = layout.items();
+  for (std::size_t a = 0; a < items.size(); ++a) {
+    for (std::size_t b = a + 1; b < items.size(); ++b) {
+      const PlacedItem& first = items[a];
+      const PlacedItem& second = items[b];
+      if (first.array != second.array || !(isWritten(first) || isWritten(second))) continue;
+      const std::int64_t firstEnd = std::int64_t{first.offset} + static_cast<std::int64_t>(first.length);
+      const std::int64_t secondEnd = std::int64_t{second.offset} + static_cast<std::int64_t>(second.length);
+      if (first.offset < secondEnd && second.offset < firstEnd) {
+        throw LayoutError(label(first.kind, first.identifier) + " and " +
+                          label(second.kind, second.identifier) + " overlap");
+      }
+    }
+  }
+}
+
+void checkCurveLayout(const CallLayout& layout) {
+  checkDisjoint(layout);
+  const std::int32_t n = layout.integerValue(13);
+  if (n <= 0) return;
+  requireLength(layout, kLookupInput, 1, n);
+  requireLength(layout, kLookupOutput, 1, n);
+}
+
+void checkSurfaceLayout(const CallLayout& layout) {
+  checkDisjoint(layout);
+  const std::int32_t nx = layout.integerValue(11);
+  const std::int32_t ny = layout.integerValue(12);
+  // The product the model forms: 32-bit, wrapping.
+  const auto points = static_cast<std::int32_t>(static_cast<std::uint32_t>(nx) *
+                                                static_cast<std::uint32_t>(ny));
+  if (points > 0) {
+    requireLength(layout, kLookupOutput, 2, points);
+    if (nx > 1) requireLength(layout, kLookupInput, 2, points);
+    if (ny > 1) requireLength(layout, kLookupInput, 3, points);
+  }
+  requireLength(layout, kLookupVariable, 1, std::max(nx, 0));
+  requireLength(layout, kLookupVariable, 2, std::max(ny, 0));
+}
+
+}  // namespace host
