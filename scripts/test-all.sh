@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Builds the Linux library and the 32-bit Windows DLL and runs every test,
-# the Windows ones under wine. Installs missing packages when run as root.
+# the Windows ones under wine; then the whole native suite under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the concurrency test
+# under ThreadSanitizer, and the fuzzer for 60 seconds. Installs missing
+# packages when run as root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-ensure_packages "${native_packages[@]}" "${win32_packages[@]}"
+ensure_packages "${native_packages[@]}" "${fuzz_packages[@]}" "${win32_packages[@]}"
 
 jobs=$(nproc)
 
-for preset in linux win32; do
+for preset in linux win32 asan tsan; do
   echo "== $preset: configure and build"
   cmake --preset "$preset"
   cmake --build --preset "$preset" -j "$jobs"
@@ -16,6 +19,15 @@ done
 
 echo "== linux: tests"
 ctest --preset linux -j "$jobs"
+
+echo "== asan: every native test under AddressSanitizer + UndefinedBehaviorSanitizer"
+ctest --preset asan -j "$jobs"
+
+echo "== tsan: the concurrency test under ThreadSanitizer"
+ctest --preset tsan
+
+echo "== fuzz: 60 seconds of libFuzzer"
+bash scripts/run-fuzz.sh 60
 
 # One wine server for the whole run, with the prefix made up front, so the
 # tests do not each pay for wine's start-up or race to create the prefix.
