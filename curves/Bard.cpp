@@ -8,7 +8,8 @@ struct Bard {
   // x1..x3 in lookup order.
   static constexpr std::array<int, 3> kParameterProperties{15, 18, 19};
 
-  static double value(double t, const curves::Parameters<3>& x) {
+  template <class X>
+  static double value(double t, const X& x) {
     // A NaN t is not greater than 8, so w stays t (and the value NaN).
     double w = t;
     if (t > 8.0) w = 16.0 - t;

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "interface/Disjoint.h"
 #include "interface/EntryPoints.h"
 #include "interface/HostLookups.h"
 #include "interface/TypIdeStruct.h"
@@ -29,10 +30,24 @@ class Parameters {
 
   // Parameter k, numbered from 1 as in the published problem.
   double operator()(std::size_t k) const { return realData_[offsets_[k - 1]]; }
+  const double* address(std::size_t k) const { return &realData_[offsets_[k - 1]]; }
 
  private:
   const double* realData_;
   const std::array<std::int32_t, N>& offsets_;
+};
+
+// The same parameters read once, for a loop that cannot change them.
+template <std::size_t N>
+class ParameterValues {
+ public:
+  explicit ParameterValues(const Parameters<N>& x) {
+    for (std::size_t k = 1; k <= N; ++k) values_[k - 1] = x(k);
+  }
+  double operator()(std::size_t k) const { return values_[k - 1]; }
+
+ private:
+  std::array<double, N> values_;
 };
 
 template <class Curve>
@@ -55,15 +70,39 @@ void evaluateCurve(void* typeArg, const double* realData, double* resultData,
   getoutputaroftype_(typeArg, typide::outputArray(1), ctxArg, &valueOffset);
 
   const Parameters<parameterCount> x(realData, parameterOffsets);
-  // The count is the host's and is read again before every point, after the
-  // previous point has been stored. The volatile read cannot be hoisted out
-  // of the loop, and the fence keeps it from being moved ahead of the store
-  // (the arrays are the host's; nothing says they do not overlap).
   const volatile std::int32_t* pointCount = intData + countOffset;
-  for (std::int32_t i = 0; i < *pointCount; ++i) {
-    const double t = realData[std::ptrdiff_t{abscissaOffset} + i];
-    resultData[std::ptrdiff_t{valueOffset} + i] = Curve::value(t, x);
+  std::int32_t n = *pointCount;
+  if (n <= 0) return;
+  const double* t = realData + abscissaOffset;
+  double* y = resultData + valueOffset;
+
+  // The count, the parameters and the abscissae are read before every
+  // point. When no stored value can land on any of them (the usual layout)
+  // and, as the host guarantees, nobody else writes them during the call,
+  // reading them once gives the same values, and lets the compiler keep
+  // them in registers and vectorise the loop.
+  const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(double);
+  bool independent = testmodels::disjoint(y, bytes, intData + countOffset, sizeof(std::int32_t)) &&
+                     testmodels::disjoint(y, bytes, t, bytes);
+  for (std::size_t k = 1; k <= parameterCount && independent; ++k) {
+    independent = testmodels::disjoint(y, bytes, x.address(k), sizeof(double));
+  }
+  if (independent) {
+    const ParameterValues<parameterCount> values(x);
+    const double* __restrict in = t;
+    double* __restrict out = y;
+    for (std::int32_t i = 0; i < n; ++i) out[i] = Curve::value(in[i], values);
+    return;
+  }
+
+  // Otherwise exactly as written: the count is read again before every
+  // point, after the previous point has been stored. The volatile read
+  // cannot be hoisted out of the loop, and the fence keeps it from moving
+  // ahead of the store.
+  for (std::int32_t i = 0; i < n; n = *pointCount) {
+    y[i] = Curve::value(t[i], x);
     std::atomic_signal_fence(std::memory_order_seq_cst);
+    ++i;
   }
 }
 

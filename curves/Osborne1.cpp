@@ -10,7 +10,8 @@ struct Osborne1 {
   static constexpr std::array<int, 5> kParameterProperties{15, 18, 19, 20, 21};
 
   // (x1 + x2·E1) + x3·E2: the first two terms are summed before the third.
-  static double value(double t, const curves::Parameters<5>& x) {
+  template <class X>
+  static double value(double t, const X& x) {
     const double e1 = std::exp((-x(4)) * t);
     const double s = e1 * x(2) + x(1);
     const double e2 = std::exp((-x(5)) * t);

@@ -14,7 +14,8 @@ struct Osborne2 {
                                                             23, 24, 25, 16, 17};
 
   // Terms are accumulated first to last, each partial sum rounded.
-  static double value(double t, const curves::Parameters<11>& x) {
+  template <class X>
+  static double value(double t, const X& x) {
     const double e1 = std::exp((-x(5)) * t);
     double s = e1 * x(1);
     s = bell(t, x(9), x(6)) * x(2) + s;

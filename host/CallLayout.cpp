@@ -64,6 +64,14 @@ bool HostArrays::operator==(const HostArrays& other) const {
          intData == other.intData;
 }
 
+CallLayout::CallLayout() {
+  constexpr std::size_t kTypicalElements = 256;
+  realData_.reserve(kTypicalElements);
+  resultData_.reserve(kTypicalElements);
+  intData_.reserve(32);
+  items_.reserve(24);
+}
+
 PlacedItem& CallLayout::place(LookupKind kind, int identifier, HostArray array,
                               std::size_t length) {
   if (sealed_) throw std::logic_error("layout already in use; cannot place " + itemName(kind, identifier));
@@ -135,6 +143,17 @@ void CallLayout::seal() {
   }
   table_.entries = entries_.data();
   table_.entryCount = static_cast<std::int32_t>(entries_.size());
+  // The direct index, unless some item lies outside what it covers.
+  index_ = std::make_unique<LookupIndex>();
+  for (std::size_t k = 0; k < entries_.size() && index_; ++k) {
+    const LookupEntry& entry = entries_[k];
+    if (entry.identifier < 0 || entry.identifier >= kLookupIndexedIdentifiers) {
+      index_.reset();
+    } else {
+      index_->position[entry.kind][entry.identifier] = static_cast<std::int32_t>(k + 1);
+    }
+  }
+  table_.index = index_.get();
   sealed_ = true;
 }
 

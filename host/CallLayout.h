@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -48,6 +49,11 @@ class CallLayout {
  public:
   static constexpr std::size_t kGuardLength = 2;
 
+  // Room for a typical call up front: hosts such as a fit build a layout
+  // per fit, and growing the arrays item by item would cost more than the
+  // model's evaluations of a small problem.
+  CallLayout();
+
   // Placing items. Each call appends; placing after the layout is sealed, or
   // placing the same item twice, throws std::logic_error.
   void setIntegerProperty(int property, std::int32_t value);
@@ -56,8 +62,11 @@ class CallLayout {
   void addOutputArray(int array, std::size_t length);
   void addVariableArray(int array, std::size_t length);
 
-  // The host's view of the call. The first use seals the layout: its arrays
-  // stop growing, so these pointers stay valid for the layout's lifetime.
+  // Ends placing: the arrays get their scratch areas and stop growing, so
+  // pointers into them stay valid for the layout's lifetime.
+  void seal();
+
+  // The host's view of the call. The first use seals the layout.
   double* realData();
   double* resultData();
   std::int32_t* intData();
@@ -82,13 +91,13 @@ class CallLayout {
  private:
   PlacedItem& place(LookupKind kind, int identifier, HostArray array, std::size_t length);
   PlacedItem& find(LookupKind kind, int identifier);
-  void seal();
 
   std::vector<double> realData_;
   std::vector<double> resultData_;
   std::vector<std::int32_t> intData_;
   std::vector<PlacedItem> items_;
   std::vector<LookupEntry> entries_;
+  std::unique_ptr<LookupIndex> index_;
   LookupTable table_{};
   bool sealed_ = false;
 };

@@ -34,12 +34,22 @@ void lookup(LookupKind kind, void* typeArg, const std::int32_t* identifierAddres
   const std::int32_t identifier = *identifierAddress;
 
   LookupRecord record{kind, identifierAddress, identifier, 0, 1};
-  for (std::int32_t k = 0; k < table->entryCount; ++k) {
-    const LookupEntry& entry = table->entries[k];
-    if (entry.kind == kind && entry.identifier == identifier) {
-      record.offset = entry.offset;
-      record.miss = 0;
-      break;
+  if (table->index) {
+    if (identifier >= 0 && identifier < kLookupIndexedIdentifiers) {
+      const std::int32_t position = table->index->position[kind][identifier];
+      if (position > 0) {
+        record.offset = table->entries[position - 1].offset;
+        record.miss = 0;
+      }
+    }
+  } else {
+    for (std::int32_t k = 0; k < table->entryCount; ++k) {
+      const LookupEntry& entry = table->entries[k];
+      if (entry.kind == kind && entry.identifier == identifier) {
+        record.offset = entry.offset;
+        record.miss = 0;
+        break;
+      }
     }
   }
   if (record.miss) record.offset = scratchFor(table->scratch, kind, identifier);

@@ -16,6 +16,15 @@ CurveCall::CurveCall(const ModelEntries& entries, const ModelSpec& model,
   }
   layout_.setInputArray(1, abscissae);
   layout_.addOutputArray(1, abscissae.size());
+
+  layout_.seal();  // the slots found below stay put from here on
+  checkCurveLayout(layout_);
+  for (const ParameterSpec& parameter : model.parameters) {
+    parameterSlots_.push_back(&layout_.realProperty(parameter.property));
+  }
+  count_ = &layout_.integerProperty(kCurvePointCountProperty);
+  checkedCount_ = *count_;
+  output_ = layout_.outputArray(1);
 }
 
 void CurveCall::sizeInit() {
@@ -24,17 +33,18 @@ void CurveCall::sizeInit() {
 }
 
 std::span<const double> CurveCall::evaluate(std::span<const double> parameters, void* ctxArg) {
-  if (parameters.size() != model_.parameters.size()) {
+  if (parameters.size() != parameterSlots_.size()) {
     throw std::invalid_argument(model_.prefix + " takes " +
-                                std::to_string(model_.parameters.size()) + " parameters");
+                                std::to_string(parameterSlots_.size()) + " parameters");
   }
-  for (std::size_t k = 0; k < parameters.size(); ++k) {
-    layout_.realProperty(model_.parameters[k].property) = parameters[k];
+  for (std::size_t k = 0; k < parameters.size(); ++k) *parameterSlots_[k] = parameters[k];
+  if (*count_ != checkedCount_) {
+    checkCurveLayout(layout_);
+    checkedCount_ = *count_;
   }
-  checkCurveLayout(layout_);
-  entries_.simul(layout_.typeArg(), nullptr, nullptr, nullptr, nullptr, nullptr,
-                 layout_.realData(), layout_.resultData(), layout_.intData(), ctxArg);
-  return layout_.outputArray(1);
+  entries_.simul(layout_.typeArg(), nullptr, nullptr, nullptr, nullptr, nullptr, layout_.realData(),
+                 layout_.resultData(), layout_.intData(), ctxArg);
+  return output_;
 }
 
 }  // namespace host

@@ -32,10 +32,19 @@ struct ScratchOffsets {
   std::int32_t intData;
 };
 
+// Optional direct index into the entries, so that a lookup costs the same
+// few instructions however many items a call has: position[kind][n] is 1 +
+// the index of the entry for identifier n, or 0 when there is none.
+inline constexpr std::int32_t kLookupIndexedIdentifiers = 34;  // 0..33
+struct LookupIndex {
+  std::int32_t position[4][kLookupIndexedIdentifiers];
+};
+
 struct LookupTable {
   const LookupEntry* entries;
   std::int32_t entryCount;
   ScratchOffsets scratch;
+  const LookupIndex* index;  // null: the entries are searched in order
 };
 
 struct LookupRecord {

@@ -6,7 +6,8 @@ namespace {
 struct Paraboloid {
   // Left to right, every product formed from its left end: (c1·x)·x, not
   // c1·(x·x), which can overflow where the former does not.
-  static double value(double x, double y, const surfaces::Coefficients& c) {
+  template <class C>
+  static double value(double x, double y, const C& c) {
     const double p = c(1) * x * x;
     const double q = c(2) * y * y;
     double s = p + q;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "interface/Disjoint.h"
 #include "interface/EntryPoints.h"
 #include "interface/HostLookups.h"
 #include "interface/TypIdeStruct.h"
@@ -36,11 +37,36 @@ class Coefficients {
       : realData_(realData), offsets_(offsets) {}
 
   double operator()(int k) const { return realData_[offsets_[k - 1]]; }
+  const double* address(int k) const { return &realData_[offsets_[k - 1]]; }
 
  private:
   const double* realData_;
   const std::int32_t (&offsets_)[6];
 };
+
+// The same coefficients read once, for a loop that cannot change them.
+class CoefficientValues {
+ public:
+  explicit CoefficientValues(const Coefficients& c) {
+    for (int k = 1; k <= 6; ++k) values_[k - 1] = c(k);
+  }
+  double operator()(int k) const { return values_[k - 1]; }
+
+ private:
+  double values_[6];
+};
+
+// The grid loop: point j takes its coordinates from the input arrays, a
+// coordinate whose count is 1 or less staying at its start.
+template <class Surface, class C>
+void gridLoop(std::int32_t points, bool readX, bool readY, double x, double y,
+              const double* xIn, const double* yIn, double* z, const C& c) {
+  for (std::int32_t j = 0; j < points; ++j) {
+    if (readX) x = xIn[j];
+    if (readY) y = yIn[j];
+    z[j] = Surface::value(x, y, c);
+  }
+}
 
 // The sizing entry of every surface: stores nx·ny at property 10.
 void sizeGrid(void* typeArg, std::int32_t* intData, void* ctxArg);
@@ -78,13 +104,29 @@ void evaluateSurface(void* typeArg, const double* realData, double* resultData,
   // The grid's points in index order. The input arrays carry the
   // coordinates, in whatever arrangement the host chose; a coordinate whose
   // count is 1 or less is never read and stays at its start.
-  double x = xStart;
-  double y = yStart;
   const std::int32_t points = wrappingProduct(nx, ny);
-  for (std::int32_t j = 0; j < points; ++j) {
-    if (nx > 1) x = realData[std::ptrdiff_t{xIn} + j];
-    if (ny > 1) y = realData[std::ptrdiff_t{yIn} + j];
-    resultData[std::ptrdiff_t{zOut} + j] = Surface::value(x, y, c);
+  if (points > 0) {
+    const double* xs = realData + xIn;
+    const double* ys = realData + yIn;
+    double* z = resultData + zOut;
+    // The coefficients are read at every point. When no stored value can
+    // land on them or on the coordinates read (the usual layout) and nobody
+    // else writes them during the call, reading them once gives the same
+    // values and lets the compiler vectorise the loop.
+    const std::size_t bytes = static_cast<std::size_t>(points) * sizeof(double);
+    bool independent = (nx <= 1 || testmodels::disjoint(z, bytes, xs, bytes)) &&
+                       (ny <= 1 || testmodels::disjoint(z, bytes, ys, bytes));
+    for (int k = 1; k <= 6 && independent; ++k) {
+      independent = testmodels::disjoint(z, bytes, c.address(k), sizeof(double));
+    }
+    if (independent) {
+      const double* __restrict xr = xs;
+      const double* __restrict yr = ys;
+      double* __restrict zr = z;
+      gridLoop<Surface>(points, nx > 1, ny > 1, xStart, yStart, xr, yr, zr, CoefficientValues(c));
+    } else {
+      gridLoop<Surface>(points, nx > 1, ny > 1, xStart, yStart, xs, ys, z, c);
+    }
   }
 
   // The axes are resolved only now, after the grid, even for an empty one.

@@ -4,7 +4,8 @@
 namespace {
 
 struct Test3D2 {
-  static double value(double x, double y, const surfaces::Coefficients& c) {
+  template <class C>
+  static double value(double x, double y, const C& c) {
     // A and B are held as doubles before they are squared; c3² is formed
     // afresh for each, and 2·x as x + x.
     const double a = c(2) * x * x + c(4) * y * y - c(3) * c(3);

@@ -12,7 +12,7 @@ namespace modelhost {
 namespace {
 
 struct Problem {
-  host::CurveCall* call;
+  const CurveFunction* model;
   const CurveData* data;
   int evaluations = 0;
   bool nonFinite = false;
@@ -20,7 +20,7 @@ struct Problem {
 
 // r_i = y_i − model(t_i), from one call of the model's evaluation entry.
 bool residuals(Problem& problem, const double* x, int n, double* r) {
-  const auto y = problem.call->evaluate(std::span<const double>(x, static_cast<std::size_t>(n)));
+  const auto y = (*problem.model)(std::span<const double>(x, static_cast<std::size_t>(n)));
   ++problem.evaluations;
   bool finite = true;
   for (std::size_t i = 0; i < problem.data->y.size(); ++i) {
@@ -64,11 +64,17 @@ std::string lmdifMessage(int status) {
 
 FitResult fitCurve(const host::ModelEntries& entries, const host::ModelSpec& model,
                    const CurveData& data, const std::vector<double>& start) {
-  const int m = static_cast<int>(data.t.size());
-  const int n = static_cast<int>(start.size());
   host::CurveCall call(entries, model, data.t);
   call.sizeInit();
-  Problem problem{&call, &data};
+  const CurveFunction viaModule = [&call](std::span<const double> x) { return call.evaluate(x); };
+  return fitCurveFunction(viaModule, data, start);
+}
+
+FitResult fitCurveFunction(const CurveFunction& model, const CurveData& data,
+                           const std::vector<double>& start) {
+  const int m = static_cast<int>(data.t.size());
+  const int n = static_cast<int>(start.size());
+  Problem problem{&model, &data};
 
   FitResult result;
   result.start = start;

@@ -4,6 +4,8 @@
 // the substitute host.
 #pragma once
 
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,12 @@ inline constexpr int kNonFiniteResidual = -1;
 
 FitResult fitCurve(const host::ModelEntries& entries, const host::ModelSpec& model,
                    const CurveData& data, const std::vector<double>& start);
+
+// The same fit over any model function: fills the values at the data's
+// abscissae for the given parameters. fitCurve passes the module's entry.
+using CurveFunction = std::function<std::span<const double>(std::span<const double> parameters)>;
+FitResult fitCurveFunction(const CurveFunction& model, const CurveData& data,
+                           const std::vector<double>& start);
 
 // What lmdif's info code means.
 std::string lmdifMessage(int status);

@@ -1,0 +1,161 @@
+#include "bench/BenchCalls.h"
+
+#include <array>
+
+#include "bench/ReferenceModels.h"
+#include "host/ModelCatalog.h"
+#include "host/SurfaceCall.h"
+
+namespace bench {
+
+namespace {
+
+struct CurveInputs {
+  std::vector<double> x, t;
+};
+
+CurveInputs curveInputs(const std::string& prefix, std::int32_t n) {
+  const host::ModelSpec& model = *host::findModel(prefix);
+  CurveInputs inputs;
+  for (const host::ParameterSpec& parameter : model.parameters) inputs.x.push_back(parameter.start);
+  const double first = model.abscissae.front(), last = model.abscissae.back();
+  for (std::int32_t i = 0; i < n; ++i) {
+    inputs.t.push_back(n > 1 ? first + (last - first) * i / (n - 1) : first);
+  }
+  return inputs;
+}
+
+struct SurfaceInputs {
+  std::array<double, 6> c;
+  std::array<double, 4> range{-1, 1, -1, 1};
+  std::vector<double> xIn, yIn;
+};
+
+SurfaceInputs surfaceInputs(const std::string& prefix, std::int32_t nx, std::int32_t ny) {
+  const host::ModelSpec& model = *host::findModel(prefix);
+  SurfaceInputs inputs;
+  for (int k = 0; k < 6; ++k) inputs.c[k] = model.parameters[k].start;
+  for (std::int32_t iy = 0; iy < ny; ++iy) {
+    for (std::int32_t ix = 0; ix < nx; ++ix) {
+      inputs.xIn.push_back(host::axisValue(ix, nx, -1, 1));
+      inputs.yIn.push_back(host::axisValue(iy, ny, -1, 1));
+    }
+  }
+  return inputs;
+}
+
+class ModuleCall : public PreparedCall {
+ public:
+  ModuleCall(const host::ModelEntries& entries, host::CallLayout layout, std::int64_t points,
+             void* ctxArg)
+      : entries_(entries), layout_(std::move(layout)), ctxArg_(ctxArg) {
+    points_ = points;
+    typeArg_ = layout_.typeArg();
+    realData_ = layout_.realData();
+    resultData_ = layout_.resultData();
+    intData_ = layout_.intData();
+  }
+
+  void run() override {
+    entries_.simul(typeArg_, nullptr, nullptr, nullptr, nullptr, nullptr, realData_, resultData_,
+                   intData_, ctxArg_);
+  }
+
+ private:
+  host::ModelEntries entries_;
+  host::CallLayout layout_;
+  void* ctxArg_;
+  void* typeArg_;
+  double* realData_;
+  double* resultData_;
+  std::int32_t* intData_;
+};
+
+using CurveFunction = void (*)(const double*, const double*, double*, std::int32_t);
+using SurfaceFunction = void (*)(const double*, const double*, std::int32_t, std::int32_t,
+                                 const double*, const double*, double*, double*, double*);
+
+class ReferenceCurveCall : public PreparedCall {
+ public:
+  ReferenceCurveCall(CurveFunction f, CurveInputs inputs) : f_(f), inputs_(std::move(inputs)) {
+    points_ = static_cast<std::int64_t>(inputs_.t.size());
+    y_.resize(inputs_.t.size());
+  }
+  void run() override {
+    f_(inputs_.x.data(), inputs_.t.data(), y_.data(), static_cast<std::int32_t>(points_));
+  }
+
+ private:
+  CurveFunction f_;
+  CurveInputs inputs_;
+  std::vector<double> y_;
+};
+
+class ReferenceSurfaceCall : public PreparedCall {
+ public:
+  ReferenceSurfaceCall(SurfaceFunction f, SurfaceInputs inputs, std::int32_t nx, std::int32_t ny)
+      : f_(f), inputs_(std::move(inputs)), nx_(nx), ny_(ny) {
+    points_ = std::int64_t{nx} * ny;
+    z_.resize(static_cast<std::size_t>(points_));
+    xAxis_.resize(static_cast<std::size_t>(nx));
+    yAxis_.resize(static_cast<std::size_t>(ny));
+  }
+  void run() override {
+    f_(inputs_.c.data(), inputs_.range.data(), nx_, ny_, inputs_.xIn.data(), inputs_.yIn.data(),
+       z_.data(), xAxis_.data(), yAxis_.data());
+  }
+
+ private:
+  SurfaceFunction f_;
+  SurfaceInputs inputs_;
+  std::int32_t nx_, ny_;
+  std::vector<double> z_, xAxis_, yAxis_;
+};
+
+}  // namespace
+
+bool isCurve(const std::string& prefix) {
+  return host::findModel(prefix)->kind == host::ModelKind::curve;
+}
+
+std::unique_ptr<PreparedCall> moduleCall(const host::ModelModule& module, const std::string& prefix,
+                                         std::int32_t nx, std::int32_t ny, void* ctxArg) {
+  const host::ModelSpec& model = *host::findModel(prefix);
+  host::CallLayout layout;
+  if (isCurve(prefix)) {
+    const CurveInputs inputs = curveInputs(prefix, nx);
+    layout.setIntegerProperty(13, nx);
+    for (std::size_t k = 0; k < inputs.x.size(); ++k) {
+      layout.setRealProperty(model.parameters[k].property, inputs.x[k]);
+    }
+    layout.setInputArray(1, inputs.t);
+    layout.addOutputArray(1, static_cast<std::size_t>(nx));
+    return std::make_unique<ModuleCall>(module.entries(prefix), std::move(layout), nx, ctxArg);
+  }
+  const SurfaceInputs inputs = surfaceInputs(prefix, nx, ny);
+  for (int k = 0; k < 6; ++k) layout.setRealProperty(k + 1, inputs.c[k]);
+  layout.setIntegerProperty(11, nx);
+  layout.setIntegerProperty(12, ny);
+  layout.setRealProperty(28, inputs.range[0]);
+  layout.setRealProperty(29, inputs.range[1]);
+  layout.setRealProperty(31, inputs.range[2]);
+  layout.setRealProperty(32, inputs.range[3]);
+  layout.setInputArray(2, inputs.xIn);
+  layout.setInputArray(3, inputs.yIn);
+  const std::int64_t points = std::int64_t{nx} * ny;
+  layout.addOutputArray(2, static_cast<std::size_t>(points));
+  layout.addVariableArray(1, static_cast<std::size_t>(nx));
+  layout.addVariableArray(2, static_cast<std::size_t>(ny));
+  return std::make_unique<ModuleCall>(module.entries(prefix), std::move(layout), points, ctxArg);
+}
+
+std::unique_ptr<PreparedCall> referenceCall(const std::string& prefix, std::int32_t nx,
+                                            std::int32_t ny) {
+  if (prefix == "Osb1") return std::make_unique<ReferenceCurveCall>(reference_Osb1, curveInputs(prefix, nx));
+  if (prefix == "Osb2") return std::make_unique<ReferenceCurveCall>(reference_Osb2, curveInputs(prefix, nx));
+  if (prefix == "Bard") return std::make_unique<ReferenceCurveCall>(reference_Bard, curveInputs(prefix, nx));
+  const SurfaceFunction f = prefix == "Paraboloid" ? reference_Paraboloid : reference_Test3D2;
+  return std::make_unique<ReferenceSurfaceCall>(f, surfaceInputs(prefix, nx, ny), nx, ny);
+}
+
+}  // namespace bench

@@ -1,0 +1,119 @@
+// module/<Model>/<n>: one <Model>Simul_ call through the loaded module and
+// the substitute host; reference/<Model>/<n>: the same formula over plain
+// arrays. fit/<Model> and fit_reference/<Model>: a whole fit on the
+// built-in data through the module, and the same cminpack fit calling the
+// reference formula directly. All report items_per_second.
+#include <benchmark/benchmark.h>
+
+#include <span>
+#include <vector>
+
+#include "bench/BenchCalls.h"
+#include "bench/ReferenceModels.h"
+#include "host/ModelCatalog.h"
+#include "tools/CurveData.h"
+#include "tools/CurveFit.h"
+
+namespace {
+
+const host::ModelModule& module() {
+  static const host::ModelModule loaded(host::defaultModulePath());
+  return loaded;
+}
+
+void runCall(benchmark::State& state, bench::PreparedCall& call) {
+  for (auto _ : state) {
+    call.run();
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * call.points());
+}
+
+std::vector<double> startOf(const host::ModelSpec& model) {
+  std::vector<double> start;
+  for (const host::ParameterSpec& parameter : model.parameters) start.push_back(parameter.start);
+  return start;
+}
+
+template <class Fit>
+void runFit(benchmark::State& state, Fit fit) {
+  // (No user counters: the CSV reporter wants the same columns in every row.)
+  for (auto _ : state) {
+    const modelhost::FitResult result = fit();
+    if (!result.converged) state.SkipWithError("fit did not converge");
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void registerCurve(const std::string& prefix) {
+  for (std::int32_t n : {1, 33, 1024, 1048576}) {
+    const std::string size = std::to_string(n);
+    benchmark::RegisterBenchmark(("module/" + prefix + "/" + size).c_str(),
+                                 [prefix, n](benchmark::State& state) {
+                                   auto call = bench::moduleCall(module(), prefix, n, 1);
+                                   runCall(state, *call);
+                                 });
+    benchmark::RegisterBenchmark(("reference/" + prefix + "/" + size).c_str(),
+                                 [prefix, n](benchmark::State& state) {
+                                   auto call = bench::referenceCall(prefix, n, 1);
+                                   runCall(state, *call);
+                                 });
+  }
+}
+
+void registerSurface(const std::string& prefix) {
+  for (std::int32_t n : {1, 32, 1024}) {
+    const std::string size = std::to_string(n) + "x" + std::to_string(n);
+    benchmark::RegisterBenchmark(("module/" + prefix + "/" + size).c_str(),
+                                 [prefix, n](benchmark::State& state) {
+                                   auto call = bench::moduleCall(module(), prefix, n, n);
+                                   runCall(state, *call);
+                                 });
+    benchmark::RegisterBenchmark(("reference/" + prefix + "/" + size).c_str(),
+                                 [prefix, n](benchmark::State& state) {
+                                   auto call = bench::referenceCall(prefix, n, n);
+                                   runCall(state, *call);
+                                 });
+  }
+}
+
+using ReferenceCurve = void (*)(const double*, const double*, double*, std::int32_t);
+
+void registerFit(const std::string& prefix, ReferenceCurve reference) {
+  // Exactly what modelhost fit does, module call per residual evaluation.
+  benchmark::RegisterBenchmark(("fit/" + prefix).c_str(), [prefix](benchmark::State& state) {
+    const host::ModelSpec& model = *host::findModel(prefix);
+    const modelhost::CurveData data = modelhost::builtinCurveData(model.alias);
+    const host::ModelEntries entries = module().entries(prefix);
+    const std::vector<double> start = startOf(model);
+    runFit(state, [&] { return modelhost::fitCurve(entries, model, data, start); });
+  });
+  // The same lmdif fit, the residuals from the reference formula.
+  benchmark::RegisterBenchmark(("fit_reference/" + prefix).c_str(),
+                               [prefix, reference](benchmark::State& state) {
+    const host::ModelSpec& model = *host::findModel(prefix);
+    const modelhost::CurveData data = modelhost::builtinCurveData(model.alias);
+    const std::vector<double> start = startOf(model);
+    std::vector<double> y(data.t.size());
+    const modelhost::CurveFunction direct = [&](std::span<const double> x) {
+      reference(x.data(), data.t.data(), y.data(), static_cast<std::int32_t>(y.size()));
+      return std::span<const double>(y);
+    };
+    runFit(state, [&] { return modelhost::fitCurveFunction(direct, data, start); });
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (const char* prefix : {"Osb1", "Osb2", "Bard"}) registerCurve(prefix);
+  for (const char* prefix : {"Paraboloid", "Test3D2"}) registerSurface(prefix);
+  registerFit("Osb1", reference_Osb1);
+  registerFit("Osb2", reference_Osb2);
+  registerFit("Bard", reference_Bard);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

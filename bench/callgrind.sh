@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Instruction counts from callgrind, free of timing noise: per model, the
+# instructions of one call through the module (lookups in the substitute
+# host and exp included) and of the reference loop, at 1 point and at
+# 1024 points (32 x 32 for the surfaces). Prints a table:
+#   model  lookups  module_Ir_1  reference_Ir_1  module_Ir_per_point  reference_Ir_per_point
+set -euo pipefail
+cd "$(dirname "$0")/.."
+program=${1:-build/linux/testmodels_count}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Instructions inside countedCall() for one run of the program.
+count() {
+  valgrind --tool=callgrind --callgrind-out-file="$work/out" --collect-atstart=no \
+    --toggle-collect=countedCall "$program" "$@" > "$work/stdout" 2> /dev/null
+  awk '/^totals:/ { print $2 }' "$work/out"
+}
+
+printf '%-10s %7s %12s %14s %20s %22s\n' model lookups module_Ir_1 reference_Ir_1 \
+  module_Ir_per_point reference_Ir_per_point
+for model in Osb1 Osb2 Bard Paraboloid Test3D2; do
+  large=1024
+  case $model in Paraboloid|Test3D2) large=32 ;; esac
+  module1=$(count module "$model" 1)
+  lookups=$(sed -n 's/.*lookups=\([0-9]*\).*/\1/p' "$work/stdout")
+  reference1=$(count reference "$model" 1)
+  moduleN=$(count module "$model" "$large")
+  referenceN=$(count reference "$model" "$large")
+  awk -v m="$model" -v l="$lookups" -v a="$module1" -v b="$reference1" -v c="$moduleN" -v d="$referenceN" \
+    'BEGIN { printf "%-10s %7d %12d %14d %20.1f %22.1f\n", m, l, a, b, c / 1024, d / 1024 }'
+done
