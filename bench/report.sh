@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the benchmarks (5 repetitions, medians) and the callgrind counts and
+# Runs the benchmarks (15 interleaved repetitions, medians) and the callgrind counts and
 # prints the README's performance tables in Markdown. With --update-readme
 # the tables replace the ones between the bench markers in README.md.
 set -euo pipefail
@@ -12,12 +12,15 @@ cmake --build --preset linux -j "$(nproc)" --target testmodels_bench testmodels_
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-./build/linux/testmodels_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-  --benchmark_min_time=0.2 --benchmark_format=csv 2> /dev/null > "$work/bench.csv"
+# Module and reference runs interleaved at random, so that drifting
+# machine load hits both alike; medians of many short runs.
+./build/linux/testmodels_bench --benchmark_repetitions=15 \
+  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
+  --benchmark_min_time=0.1 --benchmark_format=csv 2> /dev/null > "$work/bench.csv"
 bash bench/callgrind.sh > "$work/callgrind.txt"
 
 {
-  echo "Measured $(date -u +%Y-%m-%d) on $(nproc) × $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo), medians of 5 runs."
+  echo "Measured $(date -u +%Y-%m-%d) on $(nproc) × $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo), medians of 15 interleaved runs."
   echo
   awk -F, '
     NR > 1 {
@@ -27,8 +30,6 @@ bash bench/callgrind.sh > "$work/callgrind.txt"
       split(name, part, "/")
       if (part[1] == "module" || part[1] == "reference") {
         rate[part[1] "/" part[2] "/" part[3]] = $7
-        if (!(part[2] in seen)) { seen[part[2]] = 1; models[++count] = part[2] }
-        if (!((part[2] "/" part[3]) in sized)) { sized[part[2] "/" part[3]] = 1; sizes[part[2]] = sizes[part[2]] " " part[3] }
       } else {
         time[part[1] "/" part[2]] = $4
       }
@@ -36,9 +37,10 @@ bash bench/callgrind.sh > "$work/callgrind.txt"
     END {
       print "| Model | points | module (points/s) | reference (points/s) | module / reference |"
       print "|---|---|---|---|---|"
+      count = split("Osb1 Osb2 Bard Paraboloid Test3D2", models, " ")
       for (m = 1; m <= count; ++m) {
         model = models[m]
-        n = split(sizes[model], list, " ")
+        n = split(m <= 3 ? "1 33 1024 1048576" : "1x1 32x32 1024x1024", list, " ")
         for (k = 1; k <= n; ++k) {
           a = rate["module/" model "/" list[k]]; b = rate["reference/" model "/" list[k]]
           printf "| %s | %s | %.3g | %.3g | %.2f |\n", model, list[k], a, b, a / b

@@ -279,3 +279,46 @@ INSTANTIATE_TEST_SUITE_P(Surfaces, SurfaceContract, testing::Values("Paraboloid"
                          });
 
 }  // namespace
+
+namespace {
+
+TEST(SurfaceSkeleton, CoefficientsAreReadAgainWhenAStoreLandsOnThem) {
+  // One host array serves as realData and resultData, and output array 2
+  // starts on c6: storing point 0 changes c6 for the points after it.
+  // z = c4·x + c6 with c4 = 1 and c6 = 0 at first, x from input array 2.
+  //   slots 0..5: c1..c6   6..8: x in   9..12: x start, x end, y start, y end
+  //   13..15: x axis   16: y axis
+  std::array<double, 17> host{0, 0, 0, 1, 0, 0, 2, 3, 4, -1, 1, 7, 7};
+  std::array<std::int32_t, 2> counts{3, 1};  // nx, ny
+  const std::array<LookupEntry, 17> entries{{{kLookupProperty, 1, 0},
+                                             {kLookupProperty, 2, 1},
+                                             {kLookupProperty, 3, 2},
+                                             {kLookupProperty, 4, 3},
+                                             {kLookupProperty, 5, 4},
+                                             {kLookupProperty, 6, 5},
+                                             {kLookupInput, 2, 6},
+                                             {kLookupInput, 3, 6},
+                                             {kLookupOutput, 2, 5},
+                                             {kLookupProperty, 11, 0},
+                                             {kLookupProperty, 12, 1},
+                                             {kLookupProperty, 28, 9},
+                                             {kLookupProperty, 29, 10},
+                                             {kLookupProperty, 31, 11},
+                                             {kLookupProperty, 32, 12},
+                                             {kLookupVariable, 1, 13},
+                                             {kLookupVariable, 2, 16}}};
+  LookupTable table{entries.data(), 17, {0, 0, 0}, nullptr};
+  testing_support::entries("Paraboloid")
+      .simul(&table, nullptr, nullptr, nullptr, nullptr, nullptr, host.data(), host.data(),
+             counts.data(), nullptr);
+
+  // Point 0: 2 + 0 = 2, into c6. Point 1: 3 + 2 = 5. Point 2: 4 + 2 = 6.
+  // Coefficients read once would give 2, 3, 4.
+  EXPECT_EQ(host[5], 2);
+  EXPECT_EQ(host[6], 5);
+  EXPECT_EQ(host[7], 6);
+  EXPECT_EQ((std::array<double, 4>{host[13], host[14], host[15], host[16]}),
+            (std::array<double, 4>{-1, 0, 1, 7}));
+}
+
+}  // namespace
