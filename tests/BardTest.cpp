@@ -17,25 +17,14 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 double bard(const X& x, double t) { return testing_support::curveValue("Bard", x, t); }
 
-struct ExactCase {
-  const char* name;
-  X x;
-  double t;
-  double expected;  // NaN: any NaN
-};
-
-void PrintTo(const ExactCase& c, std::ostream* os) { *os << c.name; }
+using ExactCase = testing_support::CurveCase<3>;
 
 class BardExact : public testing::TestWithParam<ExactCase> {};
 
 TEST_P(BardExact, MatchesHandDerivedValue) {
   const ExactCase& c = GetParam();
-  const double y = bard(c.x, c.t);
-  if (std::isnan(c.expected)) {
-    EXPECT_TRUE(std::isnan(y)) << y;
-  } else {
-    EXPECT_TRUE(testing_support::sameBits(y, c.expected)) << y << " != " << c.expected;
-  }
+  const double y = testing_support::curveValue("Bard", c.x, c.t);
+  EXPECT_TRUE(testing_support::exactly(y, c.expected)) << y << " != " << c.expected;
 }
 
 // Just above 8, t = 8 + 2^-49 and w = 16 - t = 8 - 2^-49 (both exact).

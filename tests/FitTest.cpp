@@ -13,23 +13,14 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/ModuleUnderTest.h"
-#include "tools/Modelhost.h"
+#include "tests/RunModelhost.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Outcome runModelhost(const std::vector<std::string>& arguments) {
-  std::ostringstream out, err;
-  const int status = modelhost::run(arguments, out, err);
-  return {status, out.str(), err.str()};
-}
+using testing_support::Outcome;
+using testing_support::runModelhost;
 
 std::string writeFile(const std::string& name, const std::string& content) {
   const std::string path = testing_support::scratchFilePath(name);

@@ -10,21 +10,12 @@
 
 #include "host/ModuleLoader.h"
 #include "tests/ModuleUnderTest.h"
-#include "tools/Modelhost.h"
+#include "tests/RunModelhost.h"
 
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-Outcome runModelhost(const std::vector<std::string>& arguments) {
-  std::ostringstream out, err;
-  const int status = modelhost::run(arguments, out, err);
-  return {status, out.str(), err.str()};
-}
+using testing_support::Outcome;
+using testing_support::runModelhost;
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> result;

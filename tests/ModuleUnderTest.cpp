@@ -1,6 +1,7 @@
 #include "tests/ModuleUnderTest.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -46,6 +47,10 @@ std::string scratchFilePath(const std::string& name) {
   static const std::string tag = std::to_string(std::random_device{}());
   files.paths.push_back(host::programDirectory() + "test-" + tag + "-" + name);
   return files.paths.back();
+}
+
+bool exactly(double actual, double expected) {
+  return std::isnan(expected) ? std::isnan(actual) : sameBits(actual, expected);
 }
 
 bool sameBits(double a, double b) {

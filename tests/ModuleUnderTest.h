@@ -26,6 +26,9 @@ void callSimul(const host::ModelEntries& model, host::CallLayout& layout,
 // distinct from every other process's (ctest runs tests in parallel).
 std::string scratchFilePath(const std::string& name);
 
+// A hand-derived value: bitwise equal, or any NaN where NaN is expected.
+bool exactly(double actual, double expected);
+
 // Bitwise equality that treats NaNs of one pattern as equal.
 bool sameBits(double a, double b);
 

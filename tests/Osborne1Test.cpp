@@ -19,18 +19,9 @@ using testing_support::entries;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-struct Point {
-  std::array<double, 5> x;  // x1..x5
-  double t;
-};
-
 host::CallLayout osborne1Layout(std::int32_t count, const std::array<double, 5>& x,
                                 const std::vector<double>& t, std::size_t outputLength) {
   return testing_support::curveLayout("Osb1", count, x, t, outputLength);
-}
-
-double evaluateOne(const Point& point) {
-  return testing_support::curveValue("Osb1", point.x, point.t);
 }
 
 TEST(Osborne1Writes, CountIsReadAgainBeforeEveryPoint) {
@@ -62,24 +53,14 @@ TEST(Osborne1Writes, CountIsReadAgainBeforeEveryPoint) {
   EXPECT_TRUE(host::isRealCanary(result[2]));
 }
 
-struct ExactCase {
-  const char* name;
-  Point point;
-  double expected;  // NaN: any NaN
-};
-
-void PrintTo(const ExactCase& c, std::ostream* os) { *os << c.name; }
+using ExactCase = testing_support::CurveCase<5>;
 
 class Osborne1Exact : public testing::TestWithParam<ExactCase> {};
 
 TEST_P(Osborne1Exact, MatchesHandDerivedValue) {
   const ExactCase& c = GetParam();
-  const double y = evaluateOne(c.point);
-  if (std::isnan(c.expected)) {
-    EXPECT_TRUE(std::isnan(y)) << y;
-  } else {
-    EXPECT_TRUE(testing_support::sameBits(y, c.expected)) << y << " != " << c.expected;
-  }
+  const double y = testing_support::curveValue("Osb1", c.x, c.t);
+  EXPECT_TRUE(testing_support::exactly(y, c.expected)) << y << " != " << c.expected;
 }
 
 // With x2 = x3 = 1e-16 and both exponentials 1, (x1 + x2) + x3 is exactly 1
@@ -90,15 +71,15 @@ static_assert(1.0 + kTiny == 1.0 && 1.0 + (kTiny + kTiny) != 1.0);
 INSTANTIATE_TEST_SUITE_P(
     Cases, Osborne1Exact,
     testing::Values(
-        ExactCase{"AtTimeZeroTermsAddLeftToRight", {{1.0, kTiny, kTiny, 0.3, 0.7}, 0.0}, 1.0},
-        ExactCase{"ZeroRatesTermsAddLeftToRight", {{1.0, kTiny, kTiny, 0.0, 0.0}, 123.0}, 1.0},
-        ExactCase{"StartPointAtTimeZero", {{0.5, 1.5, -1.0, 0.01, 0.02}, 0.0}, 1.0},
-        ExactCase{"BothExponentialsUnderflow", {{0.25, 3.0, -7.0, 1.0, 1.0}, 1e4}, 0.25},
-        ExactCase{"ZeroTimesOverflowIsNaN", {{0.25, 0.0, 1.0, -1.0, 0.5}, 1000.0}, std::nan("")},
-        ExactCase{"OverflowGivesInfinity", {{0.25, 2.0, 1.0, -1.0, 0.5}, 1000.0}, kInf},
-        ExactCase{"OpposedInfinitiesGiveNaN", {{0.25, 1.0, -1.0, -1.0, -1.0}, 1000.0},
+        ExactCase{"AtTimeZeroTermsAddLeftToRight", {1.0, kTiny, kTiny, 0.3, 0.7}, 0.0, 1.0},
+        ExactCase{"ZeroRatesTermsAddLeftToRight", {1.0, kTiny, kTiny, 0.0, 0.0}, 123.0, 1.0},
+        ExactCase{"StartPointAtTimeZero", {0.5, 1.5, -1.0, 0.01, 0.02}, 0.0, 1.0},
+        ExactCase{"BothExponentialsUnderflow", {0.25, 3.0, -7.0, 1.0, 1.0}, 1e4, 0.25},
+        ExactCase{"ZeroTimesOverflowIsNaN", {0.25, 0.0, 1.0, -1.0, 0.5}, 1000.0, std::nan("")},
+        ExactCase{"OverflowGivesInfinity", {0.25, 2.0, 1.0, -1.0, 0.5}, 1000.0, kInf},
+        ExactCase{"OpposedInfinitiesGiveNaN", {0.25, 1.0, -1.0, -1.0, -1.0}, 1000.0,
                   std::nan("")},
-        ExactCase{"NaNAbscissaPropagates", {{0.25, 1.0, 1.0, 1.0, 1.0}, std::nan("")},
+        ExactCase{"NaNAbscissaPropagates", {0.25, 1.0, 1.0, 1.0, 1.0}, std::nan(""),
                   std::nan("")}),
     [](const testing::TestParamInfo<ExactCase>& info) { return info.param.name; });
 

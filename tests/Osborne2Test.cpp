@@ -16,7 +16,6 @@ namespace {
 using X = std::array<double, 11>;  // x1..x11
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-double osborne2(const X& x, double t) { return testing_support::curveValue("Osb2", x, t); }
 
 // The published formula, summed in extended precision, and the sum of the
 // terms' magnitudes for an error bound.
@@ -67,25 +66,14 @@ TEST(Osborne2Values, ElevenDistinctParametersMapToTheirProperties) {
   }
 }
 
-struct ExactCase {
-  const char* name;
-  X x;
-  double t;
-  double expected;  // NaN: any NaN
-};
-
-void PrintTo(const ExactCase& c, std::ostream* os) { *os << c.name; }
+using ExactCase = testing_support::CurveCase<11>;
 
 class Osborne2Exact : public testing::TestWithParam<ExactCase> {};
 
 TEST_P(Osborne2Exact, MatchesHandDerivedValue) {
   const ExactCase& c = GetParam();
-  const double y = osborne2(c.x, c.t);
-  if (std::isnan(c.expected)) {
-    EXPECT_TRUE(std::isnan(y)) << y;
-  } else {
-    EXPECT_TRUE(testing_support::sameBits(y, c.expected)) << y << " != " << c.expected;
-  }
+  const double y = testing_support::curveValue("Osb2", c.x, c.t);
+  EXPECT_TRUE(testing_support::exactly(y, c.expected)) << y << " != " << c.expected;
 }
 
 // Coefficients 1e-16 vanish when added to 1 one at a time, first to last;

@@ -1,0 +1,24 @@
+// modelhost run in-process, its exit status and both streams captured.
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/Modelhost.h"
+
+namespace testing_support {
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+inline Outcome runModelhost(const std::vector<std::string>& arguments) {
+  std::ostringstream out, err;
+  const int status = modelhost::run(arguments, out, err);
+  return {status, out.str(), err.str()};
+}
+
+}  // namespace testing_support
