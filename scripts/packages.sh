@@ -36,5 +36,5 @@ ensure_packages() {
   echo "Installing: ${missing[*]}" >&2
   if [[ $have_i386 == no ]]; then dpkg --add-architecture i386; fi
   apt-get update -q
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 }
