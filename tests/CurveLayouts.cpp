@@ -11,12 +11,12 @@ namespace testing_support {
 host::CallLayout curveLayout(const std::string& model, std::int32_t count,
                              std::span<const double> parameters, std::span<const double> t,
                              std::size_t outputLength) {
-  const host::ModelSpec& spec = *host::findModel(model);
-  if (parameters.size() != spec.parameters.size()) throw std::invalid_argument("parameter count");
+  const host::ModelSpec& curve = *host::findModel(model);
+  if (parameters.size() != curve.parameters.size()) throw std::invalid_argument("parameter count");
   host::CallLayout layout;
   layout.setIntegerProperty(13, count);
   for (std::size_t k = 0; k < parameters.size(); ++k) {
-    layout.setRealProperty(spec.parameters[k].property, parameters[k]);
+    layout.setRealProperty(curve.parameters[k].property, parameters[k]);
   }
   layout.setInputArray(1, t);
   layout.addOutputArray(1, outputLength);
