@@ -11,6 +11,16 @@ ensure_packages "${native_packages[@]}" "${fuzz_packages[@]}" "${win32_packages[
 
 jobs=$(nproc)
 
+# The sanitizer runtimes of this toolchain can trip over the address-space
+# randomisation of newer kernels; their runs go without it where allowed.
+without_aslr() {
+  if setarch "$(uname -m)" -R true 2> /dev/null; then
+    setarch "$(uname -m)" -R "$@"
+  else
+    "$@"
+  fi
+}
+
 for preset in linux win32 asan tsan; do
   echo "== $preset: configure and build"
   cmake --preset "$preset"
@@ -21,13 +31,13 @@ echo "== linux: tests"
 ctest --preset linux -j "$jobs"
 
 echo "== asan: every native test under AddressSanitizer + UndefinedBehaviorSanitizer"
-ctest --preset asan -j "$jobs"
+without_aslr ctest --preset asan -j "$jobs"
 
 echo "== tsan: the concurrency test under ThreadSanitizer"
-ctest --preset tsan
+without_aslr ctest --preset tsan
 
 echo "== fuzz: 60 seconds of libFuzzer"
-bash scripts/run-fuzz.sh 60
+without_aslr bash scripts/run-fuzz.sh 60
 
 # One wine server for the whole run, with the prefix made up front, so the
 # tests do not each pay for wine's start-up or race to create the prefix.
