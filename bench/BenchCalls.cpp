@@ -17,7 +17,7 @@ struct CurveInputs {
 CurveInputs curveInputs(const std::string& prefix, std::int32_t n) {
   const host::ModelSpec& model = *host::findModel(prefix);
   CurveInputs inputs;
-  for (const host::ParameterSpec& parameter : model.parameters) inputs.x.push_back(parameter.start);
+  inputs.x = host::startValues(model);
   const double first = model.abscissae.front(), last = model.abscissae.back();
   for (std::int32_t i = 0; i < n; ++i) {
     inputs.t.push_back(n > 1 ? first + (last - first) * i / (n - 1) : first);

@@ -29,12 +29,6 @@ void runCall(benchmark::State& state, bench::PreparedCall& call) {
   state.SetItemsProcessed(state.iterations() * call.points());
 }
 
-std::vector<double> startOf(const host::ModelSpec& model) {
-  std::vector<double> start;
-  for (const host::ParameterSpec& parameter : model.parameters) start.push_back(parameter.start);
-  return start;
-}
-
 template <class Fit>
 void runFit(benchmark::State& state, Fit fit) {
   // (No user counters: the CSV reporter wants the same columns in every row.)
@@ -85,7 +79,7 @@ void registerFit(const std::string& prefix, ReferenceCurve reference) {
     const host::ModelSpec& model = *host::findModel(prefix);
     const modelhost::CurveData data = modelhost::builtinCurveData(model.alias);
     const host::ModelEntries entries = module().entries(prefix);
-    const std::vector<double> start = startOf(model);
+    const std::vector<double> start = host::startValues(model);
     runFit(state, [&] { return modelhost::fitCurve(entries, model, data, start); });
   });
   // The same lmdif fit, the residuals from the reference formula.
@@ -93,7 +87,7 @@ void registerFit(const std::string& prefix, ReferenceCurve reference) {
                                [prefix, reference](benchmark::State& state) {
     const host::ModelSpec& model = *host::findModel(prefix);
     const modelhost::CurveData data = modelhost::builtinCurveData(model.alias);
-    const std::vector<double> start = startOf(model);
+    const std::vector<double> start = host::startValues(model);
     std::vector<double> y(data.t.size());
     const modelhost::CurveFunction direct = [&](std::span<const double> x) {
       reference(x.data(), data.t.data(), y.data(), static_cast<std::int32_t>(y.size()));

@@ -8,22 +8,17 @@ namespace host {
 
 namespace {
 
-std::string label(LookupKind kind, int identifier) {
-  static constexpr char letters[] = {'P', 'I', 'O', 'V'};
-  return letters[kind] + std::to_string(identifier);
-}
-
 const PlacedItem& require(const CallLayout& layout, LookupKind kind, int identifier) {
   for (const PlacedItem& placed : layout.items()) {
     if (placed.kind == kind && placed.identifier == identifier) return placed;
   }
-  throw LayoutError("layout lacks " + label(kind, identifier));
+  throw LayoutError("layout lacks " + itemLabel(kind, identifier));
 }
 
 void requireLength(const CallLayout& layout, LookupKind kind, int identifier, std::int64_t needed) {
   const PlacedItem& placed = require(layout, kind, identifier);
   if (static_cast<std::int64_t>(placed.length) < needed) {
-    throw LayoutError(label(kind, identifier) + " holds " + std::to_string(placed.length) +
+    throw LayoutError(itemLabel(kind, identifier) + " holds " + std::to_string(placed.length) +
                       " elements; the model uses " + std::to_string(needed));
   }
 }
@@ -45,8 +40,8 @@ void checkDisjoint(const CallLayout& layout) {
       const std::int64_t firstEnd = std::int64_t{first.offset} + static_cast<std::int64_t>(first.length);
       const std::int64_t secondEnd = std::int64_t{second.offset} + static_cast<std::int64_t>(second.length);
       if (first.offset < secondEnd && second.offset < firstEnd) {
-        throw LayoutError(label(first.kind, first.identifier) + " and " +
-                          label(second.kind, second.identifier) + " overlap");
+        throw LayoutError(itemLabel(first.kind, first.identifier) + " and " +
+                          itemLabel(second.kind, second.identifier) + " overlap");
       }
     }
   }

@@ -8,22 +8,6 @@ namespace host {
 
 namespace {
 
-bool isIntegerProperty(int property) { return property >= 10 && property <= 13; }
-
-char kindLetter(LookupKind kind) {
-  switch (kind) {
-    case kLookupProperty: return 'P';
-    case kLookupInput: return 'I';
-    case kLookupOutput: return 'O';
-    case kLookupVariable: return 'V';
-  }
-  return '?';
-}
-
-std::string itemName(LookupKind kind, int identifier) {
-  return kindLetter(kind) + std::to_string(identifier);
-}
-
 const char* arrayName(HostArray array) {
   switch (array) {
     case HostArray::realData: return "realData";
@@ -74,10 +58,10 @@ CallLayout::CallLayout() {
 
 PlacedItem& CallLayout::place(LookupKind kind, int identifier, HostArray array,
                               std::size_t length) {
-  if (sealed_) throw std::logic_error("layout already in use; cannot place " + itemName(kind, identifier));
+  if (sealed_) throw std::logic_error("layout already in use; cannot place " + itemLabel(kind, identifier));
   for (const PlacedItem& placed : items_) {
     if (placed.kind == kind && placed.identifier == identifier) {
-      throw std::logic_error("item placed twice: " + itemName(kind, identifier));
+      throw std::logic_error("item placed twice: " + itemLabel(kind, identifier));
     }
   }
   std::size_t start = 0;
@@ -166,7 +150,7 @@ PlacedItem& CallLayout::find(LookupKind kind, int identifier) {
   for (PlacedItem& placed : items_) {
     if (placed.kind == kind && placed.identifier == identifier) return placed;
   }
-  throw std::out_of_range("item not in layout: " + itemName(kind, identifier));
+  throw std::out_of_range("item not in layout: " + itemLabel(kind, identifier));
 }
 
 const PlacedItem& CallLayout::item(LookupKind kind, int identifier) const {
@@ -217,7 +201,7 @@ std::vector<std::string> CallLayout::damage() {
       std::string near = "start of array";
       for (const PlacedItem& placed : items_) {
         if (placed.array == array && static_cast<std::size_t>(placed.offset) <= index) {
-          near = "after " + itemName(placed.kind, placed.identifier);
+          near = "after " + itemLabel(placed.kind, placed.identifier);
         }
       }
       found.push_back(std::string(arrayName(array)) + "[" + std::to_string(index) +

@@ -12,13 +12,10 @@
 
 namespace {
 
-// Properties 10 to 13 are integers; every other property is a real.
-bool isIntegerProperty(std::int32_t identifier) { return identifier >= 10 && identifier <= 13; }
-
 std::int32_t scratchFor(const ScratchOffsets& scratch, LookupKind kind, std::int32_t identifier) {
   switch (kind) {
     case kLookupProperty:
-      return isIntegerProperty(identifier) ? scratch.intData : scratch.realData;
+      return host::isIntegerProperty(identifier) ? scratch.intData : scratch.realData;
     case kLookupInput:
       return scratch.realData;
     case kLookupOutput:

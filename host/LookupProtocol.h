@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 extern "C" {
 
@@ -67,3 +68,18 @@ struct LookupTrace {
   void* observerUser;
 };
 }
+
+// The host's rules and names that the library and the programs share.
+namespace host {
+
+// Properties 10 to 13 hold integers (in intData); all others reals.
+inline bool isIntegerProperty(std::int32_t property) { return property >= 10 && property <= 13; }
+
+// "P13", "I1", "O2", "V1": an item as messages and traces name it.
+inline std::string itemLabel(std::int32_t kind, std::int32_t identifier) {
+  static constexpr char letters[] = {'P', 'I', 'O', 'V'};
+  const char letter = kind >= 0 && kind < 4 ? letters[kind] : '?';
+  return letter + std::to_string(identifier);
+}
+
+}  // namespace host

@@ -27,10 +27,7 @@ std::vector<LookupRecord> LookupRecorder::records() const {
 }
 
 std::string lookupLabel(const LookupRecord& record) {
-  static constexpr char letters[] = {'P', 'I', 'O', 'V'};
-  const bool known = record.kind >= 0 && record.kind < 4;
-  std::string label(1, known ? letters[record.kind] : '?');
-  label += std::to_string(record.identifier);
+  std::string label = itemLabel(record.kind, record.identifier);
   if (record.miss) label += " (miss)";
   return label;
 }

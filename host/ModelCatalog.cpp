@@ -79,6 +79,12 @@ const std::vector<ModelSpec>& models() {
   return catalog;
 }
 
+std::vector<double> startValues(const ModelSpec& model) {
+  std::vector<double> start;
+  for (const ParameterSpec& parameter : model.parameters) start.push_back(parameter.start);
+  return start;
+}
+
 const ModelSpec* findModel(std::string_view name) {
   for (const ModelSpec& model : models()) {
     if (sameName(name, model.prefix) || sameName(name, model.alias)) return &model;

@@ -27,6 +27,9 @@ struct ModelSpec {
 
 const std::vector<ModelSpec>& models();
 
+// The published starting values, in the model's parameter order.
+std::vector<double> startValues(const ModelSpec& model);
+
 // By prefix or alias, case-insensitive; nullptr when unknown.
 const ModelSpec* findModel(std::string_view name);
 

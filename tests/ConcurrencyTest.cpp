@@ -53,8 +53,7 @@ std::vector<PreparedCall> allModels() {
   std::vector<double> t;
   for (int k = 0; k < 40; ++k) t.push_back(0.3 * k);
   for (const char* prefix : {"Osb1", "Osb2", "Bard"}) {
-    std::vector<double> x;
-    for (const auto& parameter : host::findModel(prefix)->parameters) x.push_back(parameter.start);
+    const std::vector<double> x = host::startValues(*host::findModel(prefix));
     calls.emplace_back().prefix = prefix;
     calls.back().layout = testing_support::curveLayout(prefix, 40, x, t, 40);
   }

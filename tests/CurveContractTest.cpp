@@ -28,9 +28,7 @@ void PrintTo(const CurveCase& c, std::ostream* os) { *os << c.prefix; }
 const std::vector<double>& start(const CurveCase& c) {
   static std::map<std::string, std::vector<double>> values;
   auto& x = values[c.prefix];
-  if (x.empty()) {
-    for (const auto& parameter : host::findModel(c.prefix)->parameters) x.push_back(parameter.start);
-  }
+  if (x.empty()) x = host::startValues(*host::findModel(c.prefix));
   return x;
 }
 

@@ -57,12 +57,4 @@ bool sameBits(double a, double b) {
   return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 
-std::int64_t ulpDistance(double a, double b) {
-  auto ordered = [](double v) {
-    const auto bits = std::bit_cast<std::int64_t>(v);
-    return bits < 0 ? std::numeric_limits<std::int64_t>::min() - bits : bits;
-  };
-  return std::llabs(ordered(a) - ordered(b));
-}
-
 }  // namespace testing_support

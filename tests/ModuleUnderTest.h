@@ -32,7 +32,4 @@ bool exactly(double actual, double expected);
 // Bitwise equality that treats NaNs of one pattern as equal.
 bool sameBits(double a, double b);
 
-// Units in the last place between two finite doubles.
-std::int64_t ulpDistance(double a, double b);
-
 }  // namespace testing_support

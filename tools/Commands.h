@@ -25,4 +25,9 @@ const host::ModelSpec& requireModel(const std::string& name, host::ModelKind kin
 // The --module option's path, defaulting to the module beside the program.
 std::string modulePath(const std::string& option);
 
+// The options every subcommand that loads the module shares: the MODEL
+// argument (its help listing the catalog's models of that kind) and --module.
+void addModelArgument(CLI::App* command, std::string& model, host::ModelKind kind);
+void addModuleOption(CLI::App* command, std::string& module);
+
 }  // namespace modelhost

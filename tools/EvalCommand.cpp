@@ -72,8 +72,8 @@ int runEval(const EvalOptions& options, std::ostream& out) {
 void addEvalCommand(CLI::App& app, Action* chosen) {
   auto options = std::make_shared<EvalOptions>();
   CLI::App* eval = app.add_subcommand("eval", "Evaluate a curve model at its abscissae (CSV t,y)");
-  eval->add_option("MODEL", options->model, "Osb1 (osborne1), Osb2 (osborne2), Bard (bard)")->required();
-  eval->add_option("--module", options->module, "Path of the model module (default: beside modelhost)");
+  addModelArgument(eval, options->model, host::ModelKind::curve);
+  addModuleOption(eval, options->module);
   eval->add_option("--param", options->parameters, "NAME=VALUE, e.g. x1=0.4 (repeatable)");
   auto* list = eval->add_option("--t", options->abscissaList, "Comma-separated abscissae");
   eval->add_option("--t-file", options->abscissaFile, "File with one abscissa per line")->excludes(list);

@@ -126,9 +126,7 @@ int runMinima(const std::string& modulePathOption, std::ostream& out) {
   for (const PublishedMinimum& published : kPublishedMinima) {
     const host::ModelSpec& model = *host::findModel(published.alias);
     const CurveData data = builtinCurveData(model.alias);
-    std::vector<double> start;
-    for (const host::ParameterSpec& parameter : model.parameters) start.push_back(parameter.start);
-    const FitResult fit = fitCurve(module.entries(model.prefix), model, data, start);
+    const FitResult fit = fitCurve(module.entries(model.prefix), model, data, host::startValues(model));
 
     // Five significant digits: a relative difference below 1e-5.
     const double f = sumOfSquares(fit.finalNorm);
@@ -151,8 +149,8 @@ int runMinima(const std::string& modulePathOption, std::ostream& out) {
 void addFitCommands(CLI::App& app, Action* chosen) {
   auto options = std::make_shared<FitOptions>();
   CLI::App* fit = app.add_subcommand("fit", "Fit a curve model to data by least squares (cminpack lmdif)");
-  fit->add_option("MODEL", options->model, "Osb1 (osborne1), Osb2 (osborne2), Bard (bard)")->required();
-  fit->add_option("--module", options->module, "Path of the model module (default: beside modelhost)");
+  addModelArgument(fit, options->model, host::ModelKind::curve);
+  addModuleOption(fit, options->module);
   fit->add_option("--data", options->data, "CSV file with header t,y (default: the published data)");
   fit->add_option("--param", options->parameters, "Start value NAME=VALUE (default: the standard start)");
   fit->add_flag("--json", options->json, "Print one JSON object instead of the table");
@@ -162,7 +160,7 @@ void addFitCommands(CLI::App& app, Action* chosen) {
   auto module = std::make_shared<std::string>();
   CLI::App* minima = app.add_subcommand(
       "minima", "Fit the three curves to their published data; compare with the published minima");
-  minima->add_option("--module", *module, "Path of the model module (default: beside modelhost)");
+  addModuleOption(minima, *module);
   minima->callback([module, chosen] { *chosen = [module](std::ostream& out) { return runMinima(*module, out); }; });
 }
 

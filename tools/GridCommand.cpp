@@ -91,8 +91,8 @@ int runGrid(const GridOptions& options, std::ostream& out) {
 void addGridCommand(CLI::App& app, Action* chosen) {
   auto options = std::make_shared<GridOptions>();
   CLI::App* grid = app.add_subcommand("grid", "Evaluate a surface model on an nx x ny grid (CSV x,y,z)");
-  grid->add_option("MODEL", options->model, "Paraboloid, Test3D2")->required();
-  grid->add_option("--module", options->module, "Path of the model module (default: beside modelhost)");
+  addModelArgument(grid, options->model, host::ModelKind::surface);
+  addModuleOption(grid, options->module);
   grid->add_option("--param", options->parameters, "NAME=VALUE, e.g. c3=0.5 (repeatable)");
   grid->add_option("--nx", options->nx, "Points along x (default 21)");
   grid->add_option("--ny", options->ny, "Points along y (default 21)");

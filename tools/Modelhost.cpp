@@ -4,7 +4,6 @@
 
 #include "host/ModuleLoader.h"
 #include "tools/Commands.h"
-#include "tools/Plot.h"
 #include "tools/UsageError.h"
 
 namespace modelhost {
@@ -36,6 +35,20 @@ std::string modulePath(const std::string& option) {
   return option.empty() ? host::defaultModulePath() : option;
 }
 
+void addModelArgument(CLI::App* command, std::string& model, host::ModelKind kind) {
+  std::string names;
+  for (const host::ModelSpec& spec : host::models()) {
+    if (spec.kind != kind) continue;
+    if (!names.empty()) names += ", ";
+    names += spec.prefix + " (" + spec.alias + ")";
+  }
+  command->add_option("MODEL", model, names)->required();
+}
+
+void addModuleOption(CLI::App* command, std::string& module) {
+  command->add_option("--module", module, "Path of the model module (default: beside modelhost)");
+}
+
 int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   CLI::App app("Command-line host for the testmodels module", "modelhost");
   app.require_subcommand(1);
@@ -53,20 +66,20 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     return kExitUsage;
   }
 
+  // Bad input and a module that cannot be used are the caller's to mend
+  // (status 2); a failed plot or anything else is a failure of the work.
+  auto fail = [&err](const std::exception& error, int status) {
+    err << "modelhost: " << oneLine(error.what()) << '\n';
+    return status;
+  };
   try {
     return action(out);
   } catch (const UsageError& error) {
-    err << "modelhost: " << oneLine(error.what()) << '\n';
-    return kExitUsage;
-  } catch (const PlotError& error) {
-    err << "modelhost: " << oneLine(error.what()) << '\n';
-    return kExitFailure;
+    return fail(error, kExitUsage);
   } catch (const host::ModuleError& error) {
-    err << "modelhost: " << oneLine(error.what()) << '\n';
-    return kExitUsage;
+    return fail(error, kExitUsage);
   } catch (const std::exception& error) {
-    err << "modelhost: " << oneLine(error.what()) << '\n';
-    return kExitFailure;
+    return fail(error, kExitFailure);
   }
 }
 

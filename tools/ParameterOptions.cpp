@@ -22,8 +22,7 @@ std::string parameterNames(const host::ModelSpec& model) {
 
 std::vector<double> applyParameters(const host::ModelSpec& model,
                                     const std::vector<std::string>& assignments) {
-  std::vector<double> values;
-  for (const host::ParameterSpec& parameter : model.parameters) values.push_back(parameter.start);
+  std::vector<double> values = host::startValues(model);
   std::vector<bool> assigned(values.size(), false);
 
   for (const std::string& assignment : assignments) {
