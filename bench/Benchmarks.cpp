@@ -12,7 +12,7 @@
 #include "bench/ReferenceModels.h"
 #include "host/ModelCatalog.h"
 #include "tools/CurveData.h"
-#include "tools/CurveFit.h"
+#include "fit/CurveFit.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "interface/Disjoint.h"
 #include "interface/EntryPoints.h"
 #include "interface/HostLookups.h"
-#include "interface/TypIdeStruct.h"
+#include "interface/IdentifierBlock.h"
 
 namespace curves {
 
@@ -58,16 +58,16 @@ void evaluateCurve(void* typeArg, const double* realData, double* resultData,
 
   // Every lookup happens first, whatever the count turns out to be.
   std::int32_t countOffset;
-  getpropertyoftype_(typeArg, typide::property(kPointCountProperty), ctxArg, &countOffset);
+  getpropertyoftype_(typeArg, identifiers::property(kPointCountProperty), ctxArg, &countOffset);
   std::array<std::int32_t, parameterCount> parameterOffsets;
   for (std::size_t k = 0; k < parameterCount; ++k) {
-    getpropertyoftype_(typeArg, typide::property(parameterProperties[k]), ctxArg,
+    getpropertyoftype_(typeArg, identifiers::property(parameterProperties[k]), ctxArg,
                        &parameterOffsets[k]);
   }
   std::int32_t abscissaOffset;
-  getinputaroftype_(typeArg, typide::inputArray(1), ctxArg, &abscissaOffset);
+  getinputaroftype_(typeArg, identifiers::inputArray(1), ctxArg, &abscissaOffset);
   std::int32_t valueOffset;
-  getoutputaroftype_(typeArg, typide::outputArray(1), ctxArg, &valueOffset);
+  getoutputaroftype_(typeArg, identifiers::outputArray(1), ctxArg, &valueOffset);
 
   const Parameters<parameterCount> x(realData, parameterOffsets);
   const volatile std::int32_t* pointCount = intData + countOffset;

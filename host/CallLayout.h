@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "host/LookupProtocol.h"
+#include "calvexcom/LookupProtocol.h"
 
 namespace host {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "interface/TypIdeLayout.h"
+#include "interface/IdentifierBlockLayout.h"
 
 namespace host {
 
@@ -42,10 +42,10 @@ std::string LookupRecorder::wrongAddress(const std::int32_t* block) const {
   for (const LookupRecord& record : records()) {
     int base = 0;
     switch (record.kind) {
-      case kLookupProperty: base = typide::kPropertyBase; break;
-      case kLookupInput: base = typide::kInputArrayBase; break;
-      case kLookupOutput: base = typide::kOutputArrayBase; break;
-      case kLookupVariable: base = typide::kVariableArrayBase; break;
+      case kLookupProperty: base = identifiers::kPropertyBase; break;
+      case kLookupInput: base = identifiers::kInputArrayBase; break;
+      case kLookupOutput: base = identifiers::kOutputArrayBase; break;
+      case kLookupVariable: base = identifiers::kVariableArrayBase; break;
     }
     const std::int32_t* expected = block + base + record.identifier - 1;
     if (record.identifierAddress != expected) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/LookupProtocol.h"
+#include "calvexcom/LookupProtocol.h"
 
 namespace host {
 

@@ -4,9 +4,9 @@ namespace surfaces {
 
 void sizeGrid(void* typeArg, std::int32_t* intData, void* ctxArg) {
   std::int32_t countOffset, nxOffset, nyOffset;
-  getpropertyoftype_(typeArg, typide::property(kPointCountProperty), ctxArg, &countOffset);
-  getpropertyoftype_(typeArg, typide::property(kNxProperty), ctxArg, &nxOffset);
-  getpropertyoftype_(typeArg, typide::property(kNyProperty), ctxArg, &nyOffset);
+  getpropertyoftype_(typeArg, identifiers::property(kPointCountProperty), ctxArg, &countOffset);
+  getpropertyoftype_(typeArg, identifiers::property(kNxProperty), ctxArg, &nxOffset);
+  getpropertyoftype_(typeArg, identifiers::property(kNyProperty), ctxArg, &nyOffset);
   intData[countOffset] = wrappingProduct(intData[nxOffset], intData[nyOffset]);
 }
 

@@ -10,7 +10,7 @@
 #include "interface/Disjoint.h"
 #include "interface/EntryPoints.h"
 #include "interface/HostLookups.h"
-#include "interface/TypIdeStruct.h"
+#include "interface/IdentifierBlock.h"
 
 namespace surfaces {
 
@@ -79,21 +79,21 @@ void evaluateSurface(void* typeArg, const double* realData, double* resultData,
                      const std::int32_t* intData, void* ctxArg) {
   std::int32_t coefficientOffsets[6];
   for (int k = 0; k < 6; ++k) {
-    getpropertyoftype_(typeArg, typide::property(k + 1), ctxArg, &coefficientOffsets[k]);
+    getpropertyoftype_(typeArg, identifiers::property(k + 1), ctxArg, &coefficientOffsets[k]);
   }
   std::int32_t xIn, yIn, zOut;
-  getinputaroftype_(typeArg, typide::inputArray(2), ctxArg, &xIn);
-  getinputaroftype_(typeArg, typide::inputArray(3), ctxArg, &yIn);
-  getoutputaroftype_(typeArg, typide::outputArray(2), ctxArg, &zOut);
+  getinputaroftype_(typeArg, identifiers::inputArray(2), ctxArg, &xIn);
+  getinputaroftype_(typeArg, identifiers::inputArray(3), ctxArg, &yIn);
+  getoutputaroftype_(typeArg, identifiers::outputArray(2), ctxArg, &zOut);
   std::int32_t nxOffset, nyOffset;
-  getpropertyoftype_(typeArg, typide::property(kNxProperty), ctxArg, &nxOffset);
-  getpropertyoftype_(typeArg, typide::property(kNyProperty), ctxArg, &nyOffset);
+  getpropertyoftype_(typeArg, identifiers::property(kNxProperty), ctxArg, &nxOffset);
+  getpropertyoftype_(typeArg, identifiers::property(kNyProperty), ctxArg, &nyOffset);
   // Both starts before both ends.
   std::int32_t xStartOffset, yStartOffset, xEndOffset, yEndOffset;
-  getpropertyoftype_(typeArg, typide::property(kXStartProperty), ctxArg, &xStartOffset);
-  getpropertyoftype_(typeArg, typide::property(kYStartProperty), ctxArg, &yStartOffset);
-  getpropertyoftype_(typeArg, typide::property(kXEndProperty), ctxArg, &xEndOffset);
-  getpropertyoftype_(typeArg, typide::property(kYEndProperty), ctxArg, &yEndOffset);
+  getpropertyoftype_(typeArg, identifiers::property(kXStartProperty), ctxArg, &xStartOffset);
+  getpropertyoftype_(typeArg, identifiers::property(kYStartProperty), ctxArg, &yStartOffset);
+  getpropertyoftype_(typeArg, identifiers::property(kXEndProperty), ctxArg, &xEndOffset);
+  getpropertyoftype_(typeArg, identifiers::property(kYEndProperty), ctxArg, &yEndOffset);
 
   const Coefficients c(realData, coefficientOffsets);
   const std::int32_t nx = intData[nxOffset];
@@ -131,8 +131,8 @@ void evaluateSurface(void* typeArg, const double* realData, double* resultData,
 
   // The axes are resolved only now, after the grid, even for an empty one.
   std::int32_t xAxis, yAxis;
-  getvariablearoftype_(typeArg, typide::variableArray(1), ctxArg, &xAxis);
-  getvariablearoftype_(typeArg, typide::variableArray(2), ctxArg, &yAxis);
+  getvariablearoftype_(typeArg, identifiers::variableArray(1), ctxArg, &xAxis);
+  getvariablearoftype_(typeArg, identifiers::variableArray(2), ctxArg, &yAxis);
 
   // A count of 1 or less keeps a step of 0 and never reads its end value.
   double xStep = 0.0;

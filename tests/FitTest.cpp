@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/ModuleUnderTest.h"
-#include "tests/RunModelhost.h"
+#include "tests/InProcessModelhost.h"
 
 namespace {
 

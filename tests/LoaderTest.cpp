@@ -13,7 +13,7 @@
 #include "host/ModuleLoader.h"
 #include "interface/HostLookups.h"
 #include "tests/ModuleUnderTest.h"
-#include "interface/TypIdeLayout.h"
+#include "interface/IdentifierBlockLayout.h"
 
 namespace {
 
@@ -82,10 +82,10 @@ TEST(SubstituteHost, LookupOfAnUnplacedItemIsAMissIntoScratch) {
   const std::int32_t* block = module.typeidentif();
   void* table = layout.typeArg();
   std::int32_t placed = -1, missingProperty = -1, missingInteger = -1, missingOutput = -1;
-  getpropertyoftype_(table, block + typide::kPropertyBase + 14, recorder.ctxArg(), &placed);
-  getpropertyoftype_(table, block + typide::kPropertyBase + 15, recorder.ctxArg(), &missingProperty);
-  getpropertyoftype_(table, block + typide::kPropertyBase + 10, recorder.ctxArg(), &missingInteger);
-  getoutputaroftype_(table, block + typide::kOutputArrayBase + 1, recorder.ctxArg(), &missingOutput);
+  getpropertyoftype_(table, block + identifiers::kPropertyBase + 14, recorder.ctxArg(), &placed);
+  getpropertyoftype_(table, block + identifiers::kPropertyBase + 15, recorder.ctxArg(), &missingProperty);
+  getpropertyoftype_(table, block + identifiers::kPropertyBase + 10, recorder.ctxArg(), &missingInteger);
+  getoutputaroftype_(table, block + identifiers::kOutputArrayBase + 1, recorder.ctxArg(), &missingOutput);
 
   EXPECT_EQ(recorder.labels(),
             (std::vector<std::string>{"P15", "P16 (miss)", "P11 (miss)", "O2 (miss)"}));

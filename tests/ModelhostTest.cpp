@@ -10,7 +10,7 @@
 
 #include "host/ModuleLoader.h"
 #include "tests/ModuleUnderTest.h"
-#include "tests/RunModelhost.h"
+#include "tests/InProcessModelhost.h"
 
 namespace {
 

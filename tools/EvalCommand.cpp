@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "host/CurveCall.h"
-#include "tools/Commands.h"
+#include "tools/Subcommands.h"
 #include "tools/NumberFormat.h"
 #include "tools/NumberParsing.h"
 #include "tools/ParameterOptions.h"

@@ -9,9 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "host/CurveCall.h"
-#include "tools/Commands.h"
+#include "tools/Subcommands.h"
 #include "tools/CurveData.h"
-#include "tools/CurveFit.h"
+#include "fit/CurveFit.h"
 #include "tools/NumberFormat.h"
 #include "tools/ParameterOptions.h"
 #include "tools/Plot.h"

@@ -1,7 +1,7 @@
 // Builds without cminpack (the Windows cross build: Debian has no mingw
 // cminpack) keep the fit subcommands' names so that asking for them gets a
 // clear answer rather than "unknown subcommand".
-#include "tools/Commands.h"
+#include "tools/Subcommands.h"
 #include "tools/UsageError.h"
 
 namespace modelhost {

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "host/SurfaceCall.h"
-#include "tools/Commands.h"
+#include "tools/Subcommands.h"
 #include "tools/NumberFormat.h"
 #include "tools/NumberParsing.h"
 #include "tools/ParameterOptions.h"

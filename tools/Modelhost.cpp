@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "host/ModuleLoader.h"
-#include "tools/Commands.h"
+#include "tools/Subcommands.h"
 #include "tools/UsageError.h"
 
 namespace modelhost {

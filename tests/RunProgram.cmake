@@ -2,7 +2,7 @@
 # status and output.
 #
 #   cmake -DPROGRAM=... [-DEMULATOR=...] -DARGS=a|b|c -DSTATUS=n
-#         [-DSTDOUT=regex] [-DSTDERR=regex] -P RunModelhost.cmake
+#         [-DSTDOUT=regex] [-DSTDERR=regex] -P RunProgram.cmake
 cmake_minimum_required(VERSION 3.25)
 
 string(REPLACE "|" ";" ARGS "${ARGS}")

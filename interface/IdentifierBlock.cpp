@@ -1,9 +1,9 @@
 // Definition of the identifier block. It is constant data, in place before any
 // of the module's code runs; nothing writes it.
-#include "TypIdeStruct.h"
+#include "IdentifierBlock.h"
 
 // Each group counts from 1; the layout is fixed by the host interface.
-TESTMODELS_EXPORT const std::int32_t typeidentif_[typide::kBlockSize] = {
+TESTMODELS_EXPORT const std::int32_t typeidentif_[identifiers::kBlockSize] = {
     1, 2, 3, 4, 5,                                      //  0..4
     1, 2, 3,                                            //  5..7
     1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,  //  8..40: properties

@@ -7,7 +7,7 @@
 #  define CALVEXCOM_API __attribute__((visibility("default")))
 #endif
 
-#include "host/LookupProtocol.h"
+#include "calvexcom/LookupProtocol.h"
 #include "interface/HostLookups.h"
 
 namespace {

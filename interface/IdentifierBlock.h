@@ -8,14 +8,14 @@
 #include <cstdint>
 
 #include "ExportMacro.h"
-#include "TypIdeLayout.h"
+#include "IdentifierBlockLayout.h"
 
-TESTMODELS_EXPORT const std::int32_t typeidentif_[typide::kBlockSize];
+TESTMODELS_EXPORT const std::int32_t typeidentif_[identifiers::kBlockSize];
 
 // Empty routine of the unit that defines the block; kept in the export table.
 TESTMODELS_EXPORT void _BLOCK_DATA__();
 
-namespace typide {
+namespace identifiers {
 
 // Address of property n (1-based) inside the exported block.
 inline const std::int32_t* property(int n) { return &typeidentif_[kPropertyBase + n - 1]; }
@@ -23,4 +23,4 @@ inline const std::int32_t* inputArray(int n) { return &typeidentif_[kInputArrayB
 inline const std::int32_t* outputArray(int n) { return &typeidentif_[kOutputArrayBase + n - 1]; }
 inline const std::int32_t* variableArray(int n) { return &typeidentif_[kVariableArrayBase + n - 1]; }
 
-}  // namespace typide
+}  // namespace identifiers

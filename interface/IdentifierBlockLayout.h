@@ -2,7 +2,7 @@
 // by the module and by host programs, which never need the block itself.
 #pragma once
 
-namespace typide {
+namespace identifiers {
 
 inline constexpr int kBlockSize = 60;
 
@@ -12,4 +12,4 @@ inline constexpr int kInputArrayBase = 41;    // input arrays 1..3 at 41..43
 inline constexpr int kOutputArrayBase = 44;   // output arrays 1..2 at 44..45
 inline constexpr int kVariableArrayBase = 47; // variable arrays 1..3 at 47..49
 
-}  // namespace typide
+}  // namespace identifiers

@@ -1,4 +1,4 @@
-#include "tools/CurveFit.h"
+#include "fit/CurveFit.h"
 
 #include <cminpack.h>
 
