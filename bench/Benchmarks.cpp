@@ -10,9 +10,9 @@
 
 #include "bench/BenchCalls.h"
 #include "bench/ReferenceModels.h"
+#include "fit/CurveFit.h"
 #include "host/ModelCatalog.h"
 #include "tools/CurveData.h"
-#include "fit/CurveFit.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ template <class Fit>
 void runFit(benchmark::State& state, Fit fit) {
   // (No user counters: the CSV reporter wants the same columns in every row.)
   for (auto _ : state) {
-    const modelhost::FitResult result = fit();
+    const curvefit::FitResult result = fit();
     if (!result.converged) state.SkipWithError("fit did not converge");
   }
   state.SetItemsProcessed(state.iterations());
@@ -80,7 +80,7 @@ void registerFit(const std::string& prefix, ReferenceCurve reference) {
     const modelhost::CurveData data = modelhost::builtinCurveData(model.alias);
     const host::ModelEntries entries = module().entries(prefix);
     const std::vector<double> start = host::startValues(model);
-    runFit(state, [&] { return modelhost::fitCurve(entries, model, data, start); });
+    runFit(state, [&] { return curvefit::fitCurve(entries, model, {data.t, data.y}, start); });
   });
   // The same lmdif fit, the residuals from the reference formula.
   benchmark::RegisterBenchmark(("fit_reference/" + prefix).c_str(),
@@ -89,11 +89,11 @@ void registerFit(const std::string& prefix, ReferenceCurve reference) {
     const modelhost::CurveData data = modelhost::builtinCurveData(model.alias);
     const std::vector<double> start = host::startValues(model);
     std::vector<double> y(data.t.size());
-    const modelhost::CurveFunction direct = [&](std::span<const double> x) {
+    const curvefit::CurveFunction direct = [&](std::span<const double> x) {
       reference(x.data(), data.t.data(), y.data(), static_cast<std::int32_t>(y.size()));
       return std::span<const double>(y);
     };
-    runFit(state, [&] { return modelhost::fitCurveFunction(direct, data, start); });
+    runFit(state, [&] { return curvefit::fitCurveFunction(direct, {data.t, data.y}, start); });
   });
 }
 

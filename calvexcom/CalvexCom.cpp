@@ -15,7 +15,7 @@ namespace {
 std::int32_t scratchFor(const ScratchOffsets& scratch, LookupKind kind, std::int32_t identifier) {
   switch (kind) {
     case kLookupProperty:
-      return host::isIntegerProperty(identifier) ? scratch.intData : scratch.realData;
+      return isIntegerProperty(identifier) ? scratch.intData : scratch.realData;
     case kLookupInput:
       return scratch.realData;
     case kLookupOutput:

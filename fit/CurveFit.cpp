@@ -7,13 +7,13 @@
 
 #include "host/CurveCall.h"
 
-namespace modelhost {
+namespace curvefit {
 
 namespace {
 
 struct Problem {
   const CurveFunction* model;
-  const CurveData* data;
+  const Measurements* data;
   int evaluations = 0;
   bool nonFinite = false;
 };
@@ -63,14 +63,14 @@ std::string lmdifMessage(int status) {
 }
 
 FitResult fitCurve(const host::ModelEntries& entries, const host::ModelSpec& model,
-                   const CurveData& data, const std::vector<double>& start) {
+                   const Measurements& data, const std::vector<double>& start) {
   host::CurveCall call(entries, model, data.t);
   call.sizeInit();
   const CurveFunction viaModule = [&call](std::span<const double> x) { return call.evaluate(x); };
   return fitCurveFunction(viaModule, data, start);
 }
 
-FitResult fitCurveFunction(const CurveFunction& model, const CurveData& data,
+FitResult fitCurveFunction(const CurveFunction& model, const Measurements& data,
                            const std::vector<double>& start) {
   const int m = static_cast<int>(data.t.size());
   const int n = static_cast<int>(start.size());
@@ -113,4 +113,4 @@ FitResult fitCurveFunction(const CurveFunction& model, const CurveData& data,
   return result;
 }
 
-}  // namespace modelhost
+}  // namespace curvefit

@@ -11,9 +11,14 @@
 
 #include "host/ModelCatalog.h"
 #include "host/ModuleLoader.h"
-#include "tools/CurveData.h"
 
-namespace modelhost {
+namespace curvefit {
+
+// The measured points: y[i] at t[i].
+struct Measurements {
+  std::span<const double> t;
+  std::span<const double> y;
+};
 
 struct FitResult {
   std::vector<double> start;
@@ -30,15 +35,15 @@ struct FitResult {
 inline constexpr int kNonFiniteResidual = -1;
 
 FitResult fitCurve(const host::ModelEntries& entries, const host::ModelSpec& model,
-                   const CurveData& data, const std::vector<double>& start);
+                   const Measurements& data, const std::vector<double>& start);
 
 // The same fit over any model function: fills the values at the data's
 // abscissae for the given parameters. fitCurve passes the module's entry.
 using CurveFunction = std::function<std::span<const double>(std::span<const double> parameters)>;
-FitResult fitCurveFunction(const CurveFunction& model, const CurveData& data,
+FitResult fitCurveFunction(const CurveFunction& model, const Measurements& data,
                            const std::vector<double>& start);
 
 // What lmdif's info code means.
 std::string lmdifMessage(int status);
 
-}  // namespace modelhost
+}  // namespace curvefit

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "host/ItemLabel.h"
+
 namespace host {
 
 namespace {

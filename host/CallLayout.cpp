@@ -4,6 +4,8 @@
 #include <bit>
 #include <stdexcept>
 
+#include "host/ItemLabel.h"
+
 namespace host {
 
 namespace {

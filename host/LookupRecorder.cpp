@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "host/ItemLabel.h"
 #include "interface/IdentifierBlockLayout.h"
 
 namespace host {

@@ -12,8 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/ModuleUnderTest.h"
 #include "tests/InProcessModelhost.h"
+#include "tests/ModuleUnderTest.h"
 
 namespace {
 

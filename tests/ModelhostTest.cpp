@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "host/ModuleLoader.h"
-#include "tests/ModuleUnderTest.h"
 #include "tests/InProcessModelhost.h"
+#include "tests/ModuleUnderTest.h"
 
 namespace {
 

@@ -3,10 +3,11 @@
 #include <sstream>
 
 #include "host/CurveCall.h"
-#include "tools/Subcommands.h"
 #include "tools/NumberFormat.h"
 #include "tools/NumberParsing.h"
 #include "tools/ParameterOptions.h"
+#include "tools/SharedOptions.h"
+#include "tools/Subcommands.h"
 #include "tools/TextInput.h"
 #include "tools/UsageError.h"
 

@@ -8,13 +8,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/CurveCall.h"
-#include "tools/Subcommands.h"
-#include "tools/CurveData.h"
 #include "fit/CurveFit.h"
+#include "host/CurveCall.h"
+#include "tools/CurveData.h"
 #include "tools/NumberFormat.h"
 #include "tools/ParameterOptions.h"
 #include "tools/Plot.h"
+#include "tools/SharedOptions.h"
+#include "tools/Subcommands.h"
 #include "tools/UsageError.h"
 
 namespace modelhost {
@@ -41,7 +42,7 @@ CurveData loadData(const FitOptions& options, const host::ModelSpec& model) {
   return data;
 }
 
-std::string textReport(const host::ModelSpec& model, const CurveData& data, const FitResult& fit) {
+std::string textReport(const host::ModelSpec& model, const CurveData& data, const curvefit::FitResult& fit) {
   std::ostringstream out;
   out << std::setprecision(17);
   out << "model        " << model.prefix << " (" << model.alias << ")\n"
@@ -62,7 +63,7 @@ std::string textReport(const host::ModelSpec& model, const CurveData& data, cons
   return out.str();
 }
 
-std::string jsonReport(const host::ModelSpec& model, const FitResult& fit) {
+std::string jsonReport(const host::ModelSpec& model, const curvefit::FitResult& fit) {
   nlohmann::ordered_json report;
   report["model"] = model.prefix;
   report["parameters"] = nlohmann::ordered_json::object();
@@ -81,7 +82,7 @@ std::string jsonReport(const host::ModelSpec& model, const FitResult& fit) {
 }
 
 FitPlot fitPlot(const host::ModelEntries& entries, const host::ModelSpec& model,
-                const CurveData& data, const FitResult& fit) {
+                const CurveData& data, const curvefit::FitResult& fit) {
   FitPlot plot{model.prefix + " fitted to " + data.source, data.t, data.y, {}, {}};
   const auto [low, high] = std::minmax_element(data.t.begin(), data.t.end());
   constexpr int kSamples = 400;
@@ -101,7 +102,7 @@ int runFit(const FitOptions& options, std::ostream& out) {
 
   const host::ModelModule module(modulePath(options.module));
   const host::ModelEntries entries = module.entries(model.prefix);
-  const FitResult fit = fitCurve(entries, model, data, start);
+  const curvefit::FitResult fit = curvefit::fitCurve(entries, model, {data.t, data.y}, start);
   if (!options.plot.empty()) plotFit(fitPlot(entries, model, data, fit), options.plot);
 
   out << (options.json ? jsonReport(model, fit) : textReport(model, data, fit));
@@ -126,7 +127,8 @@ int runMinima(const std::string& modulePathOption, std::ostream& out) {
   for (const PublishedMinimum& published : kPublishedMinima) {
     const host::ModelSpec& model = *host::findModel(published.alias);
     const CurveData data = builtinCurveData(model.alias);
-    const FitResult fit = fitCurve(module.entries(model.prefix), model, data, host::startValues(model));
+    const curvefit::FitResult fit =
+        curvefit::fitCurve(module.entries(model.prefix), model, {data.t, data.y}, host::startValues(model));
 
     // Five significant digits: a relative difference below 1e-5.
     const double f = sumOfSquares(fit.finalNorm);

@@ -5,11 +5,12 @@
 #include <sstream>
 
 #include "host/SurfaceCall.h"
-#include "tools/Subcommands.h"
 #include "tools/NumberFormat.h"
 #include "tools/NumberParsing.h"
 #include "tools/ParameterOptions.h"
 #include "tools/Plot.h"
+#include "tools/SharedOptions.h"
+#include "tools/Subcommands.h"
 #include "tools/UsageError.h"
 
 namespace modelhost {

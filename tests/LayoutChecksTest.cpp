@@ -1,0 +1,70 @@
+// The checks host programs make of a layout before calling a model.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "host/CallChecks.h"
+#include "host/CallLayout.h"
+#include "host/CurveCall.h"
+#include "host/LookupRecorder.h"
+#include "host/ModuleLoader.h"
+
+namespace {
+
+std::string layoutError(const std::function<void()>& check) {
+  try {
+    check();
+  } catch (const host::LayoutError& error) {
+    return error.what();
+  }
+  return "";
+}
+
+TEST(LayoutChecks, CurveArraysMustHoldTheCount) {
+  host::CallLayout layout;
+  layout.setIntegerProperty(13, 4);
+  layout.setInputArray(1, std::vector<double>{0, 1, 2, 3});
+  layout.addOutputArray(1, 3);
+  EXPECT_NE(layoutError([&] { host::checkCurveLayout(layout); }).find("O1 holds 3"),
+            std::string::npos);
+  layout.integerProperty(13) = 3;
+  EXPECT_EQ(layoutError([&] { host::checkCurveLayout(layout); }), "");
+  layout.integerProperty(13) = -7;  // an empty loop needs no room
+  EXPECT_EQ(layoutError([&] { host::checkCurveLayout(layout); }), "");
+}
+
+TEST(LayoutChecks, SurfaceArraysMustHoldTheWrappedProductAndTheAxes) {
+  auto surface = [](std::int32_t nx, std::int32_t ny, std::size_t inputs, std::size_t points,
+                    std::size_t xAxis, std::size_t yAxis) {
+    host::CallLayout layout;
+    layout.setIntegerProperty(11, nx);
+    layout.setIntegerProperty(12, ny);
+    layout.setInputArray(2, std::vector<double>(inputs));
+    layout.setInputArray(3, std::vector<double>(inputs));
+    layout.addOutputArray(2, points);
+    layout.addVariableArray(1, xAxis);
+    layout.addVariableArray(2, yAxis);
+    return layoutError([&] { host::checkSurfaceLayout(layout); });
+  };
+  EXPECT_EQ(surface(3, 2, 6, 6, 3, 2), "");
+  EXPECT_NE(surface(3, 2, 6, 5, 3, 2).find("O2 holds 5"), std::string::npos);
+  EXPECT_NE(surface(3, 2, 5, 6, 3, 2).find("I2 holds 5"), std::string::npos);
+  EXPECT_NE(surface(3, 2, 6, 6, 2, 2).find("V1 holds 2"), std::string::npos);
+  // (−2)·(−3) = 6 points at the starts: output room, no input arrays read.
+  EXPECT_EQ(surface(-2, -3, 0, 6, 0, 0), "");
+  EXPECT_NE(surface(-2, -3, 0, 5, 0, 0).find("O2"), std::string::npos);
+  // 2^16 · 2^16 wraps to 0 points, but both axes are written in full.
+  EXPECT_NE(surface(65536, 65536, 0, 0, 65536, 10).find("V2 holds 10"), std::string::npos);
+}
+
+TEST(LayoutChecks, CurveCallRefusesBeforeCallingTheModel) {
+  const host::ModelModule module(host::defaultModulePath());
+  const host::ModelSpec& bard = *host::findModel("bard");
+  host::CurveCall call(module.entries("Bard"), bard, bard.abscissae);
+  call.layout().integerProperty(13) = 16;  // one more than the arrays hold
+  host::LookupRecorder recorder;
+  EXPECT_THROW(call.evaluate(std::vector<double>{1, 1, 1}, recorder.ctxArg()), host::LayoutError);
+  EXPECT_EQ(recorder.count(), 0u);
+}
+
+}  // namespace

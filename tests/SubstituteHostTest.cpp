@@ -1,0 +1,82 @@
+// The substitute host's own behaviour: the answer to a lookup of an item
+// the layout does not hold, and calls from several threads at once.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "host/CallLayout.h"
+#include "host/CurveCall.h"
+#include "host/LookupRecorder.h"
+#include "host/ModuleLoader.h"
+#include "interface/HostLookups.h"
+#include "interface/IdentifierBlockLayout.h"
+
+namespace {
+
+TEST(SubstituteHost, LookupOfAnUnplacedItemIsAMissIntoScratch) {
+  host::CallLayout layout;
+  layout.setRealProperty(15, 2.5);
+  layout.addOutputArray(1, 4);
+  host::LookupRecorder recorder;
+
+  const host::ModelModule module(host::defaultModulePath());
+  const std::int32_t* block = module.typeidentif();
+  void* table = layout.typeArg();
+  std::int32_t placed = -1, missingProperty = -1, missingInteger = -1, missingOutput = -1;
+  getpropertyoftype_(table, block + identifiers::kPropertyBase + 14, recorder.ctxArg(), &placed);
+  getpropertyoftype_(table, block + identifiers::kPropertyBase + 15, recorder.ctxArg(), &missingProperty);
+  getpropertyoftype_(table, block + identifiers::kPropertyBase + 10, recorder.ctxArg(), &missingInteger);
+  getoutputaroftype_(table, block + identifiers::kOutputArrayBase + 1, recorder.ctxArg(), &missingOutput);
+
+  EXPECT_EQ(recorder.labels(),
+            (std::vector<std::string>{"P15", "P16 (miss)", "P11 (miss)", "O2 (miss)"}));
+  EXPECT_EQ(layout.realData()[placed], 2.5);
+  // Scratch offsets are used by no placed item.
+  for (const host::PlacedItem& item : layout.items()) {
+    const std::int32_t scratch =
+        item.array == host::HostArray::realData ? missingProperty : missingOutput;
+    EXPECT_FALSE(scratch >= item.offset &&
+                 scratch < item.offset + static_cast<std::int32_t>(item.length));
+  }
+  EXPECT_TRUE(host::isRealCanary(layout.realData()[missingProperty]));
+  EXPECT_EQ(layout.intData()[missingInteger], host::kIntCanary);
+  EXPECT_TRUE(host::isRealCanary(layout.resultData()[missingOutput]));
+}
+
+
+TEST(SubstituteHost, ThreadsWithTheirOwnLayoutsCallAtOnce) {
+  const host::ModelModule module(host::defaultModulePath());
+  const host::ModelSpec& osborne1 = *host::findModel("osborne1");
+  const auto entries = module.entries("Osb1");
+
+  // Each thread evaluates its own parameters many times over, recording
+  // every lookup; any shared state would mix the threads' offsets or traces.
+  auto work = [&](double x1, std::vector<double>* last, std::size_t* lookups) {
+    host::CurveCall call(entries, osborne1, osborne1.abscissae);
+    host::LookupRecorder recorder(16);
+    for (int round = 0; round < 2000; ++round) {
+      recorder.clear();
+      call.evaluate(std::vector<double>{x1, 1.5, -1.0, 0.01, 0.02}, recorder.ctxArg());
+      if (recorder.count() != 8 || !call.layout().damage().empty()) return;
+    }
+    const auto y = call.layout().outputArray(1);
+    last->assign(y.begin(), y.end());
+    *lookups = recorder.count();
+  };
+  std::vector<double> a, b;
+  std::size_t lookupsA = 0, lookupsB = 0;
+  std::thread first(work, 0.5, &a, &lookupsA);
+  std::thread second(work, 10.5, &b, &lookupsB);
+  first.join();
+  second.join();
+
+  ASSERT_EQ(a.size(), 33u);
+  ASSERT_EQ(b.size(), 33u);
+  EXPECT_EQ(lookupsA, 8u);
+  EXPECT_EQ(lookupsB, 8u);
+  // At t = 0 each thread's value is its own x1 + (1.5 - 1), exactly.
+  EXPECT_EQ(a[0], 1.0);
+  EXPECT_EQ(b[0], 11.0);
+}
+
+}  // namespace
