@@ -39,11 +39,25 @@ without_aslr ctest --preset tsan
 echo "== fuzz: 60 seconds of libFuzzer"
 without_aslr bash scripts/run-fuzz.sh 60
 
-# One wine server for the whole run, with the prefix made up front, so the
-# tests do not each pay for wine's start-up or race to create the prefix.
+# The Windows tests run under wine, which keeps its state in a prefix
+# (WINEPREFIX, or ~/.wine). A new machine has none, and a persistent server
+# cannot start without one, so a missing prefix is made first; an existing
+# one is used as it is. One server then serves the whole run, so the tests
+# neither pay for wine's start-up each nor race to create the prefix.
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+prefix=${WINEPREFIX:-${HOME:?}/.wine}
+if [[ ! -f $prefix/system.reg ]]; then
+  echo "== wine: creating the prefix $prefix"
+  wineboot -i
+  # wineboot returns before the server has written the prefix out.
+  wineserver -w
+fi
+# Stop the server at the end only if this run started it: a user's own wine
+# session keeps running.
+if ! pgrep -u "$(id -u)" -x wineserver > /dev/null; then
+  trap 'wineserver -k 2>/dev/null || true' EXIT
+fi
 wineserver -p 60
-trap 'wineserver -k 2>/dev/null || true' EXIT
 wine cmd /c exit
 
 echo "== win32: tests under wine"
