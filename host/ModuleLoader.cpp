@@ -48,18 +48,29 @@ std::string lastErrorText() {
 }
 #endif
 
+bool fileExists(const std::string& path) {
+#if defined(_WIN32)
+  return GetFileAttributesW(widen(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+#else
+  return access(path.c_str(), F_OK) == 0;
+#endif
+}
+
 }  // namespace
 
 ModelModule::ModelModule(const std::string& path) : path_(path) {
 #if defined(_WIN32)
-  // Resolve the full path so that the module's own imports (libCalvexCom.dll)
-  // are searched for in its directory first.
+  // The module's imports come from the loading program's folder, as a host
+  // loads a module with its own libCalvexCom.dll, and from the system; never
+  // from the module's own folder, where a stray libCalvexCom.dll would
+  // otherwise replace the program's.
   std::wstring wide = widen(path);
   std::vector<wchar_t> full(32768);
   if (GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr)) {
     wide = full.data();
   }
-  handle_ = LoadLibraryExW(wide.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  handle_ = LoadLibraryExW(wide.c_str(), nullptr,
+                           LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
   if (!handle_) throw ModuleError("cannot load module '" + path + "': " + lastErrorText());
 #else
   // A bare file name would send dlopen through the library search path and
@@ -134,6 +145,11 @@ std::string_view moduleFileName() {
 #endif
 }
 
-std::string defaultModulePath() { return programDirectory() + std::string(moduleFileName()); }
+std::string defaultModulePath() {
+  const std::string directory = programDirectory();
+  const std::string beside = directory + std::string(moduleFileName());
+  if (fileExists(beside)) return beside;
+  return directory + TESTMODELS_MODULE_FROM_PROGRAM + std::string(moduleFileName());
+}
 
 }  // namespace host

@@ -49,8 +49,12 @@ class ModelModule {
 // The directory of the running program, with a trailing separator.
 std::string programDirectory();
 
-// The module's file name on this platform and its path beside the program.
+// The module's file name on this platform.
 std::string_view moduleFileName();
+
+// The module beside the program if there is one (the build tree, or a
+// module copied there), else the module in the installed tree's module
+// folder, which is reached from the program's folder by a relative path.
 std::string defaultModulePath();
 
 }  // namespace host

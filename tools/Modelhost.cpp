@@ -23,6 +23,7 @@ std::string oneLine(std::string text) {
 int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
   CLI::App app("Command-line host for the testmodels module", "modelhost");
   app.require_subcommand(1);
+  app.set_version_flag("--version", "modelhost " TESTMODELS_VERSION);
   Action action;
   addEvalCommand(app, &action);
   addGridCommand(app, &action);

@@ -13,7 +13,7 @@ namespace modelhost {
 // The model by name, or UsageError.
 const host::ModelSpec& requireModel(const std::string& name, host::ModelKind kind);
 
-// The --module option's path, defaulting to the module beside the program.
+// The --module option's path, defaulting to host::defaultModulePath().
 std::string modulePath(const std::string& option);
 
 // The options every subcommand that loads the module shares: the MODEL

@@ -1,0 +1,56 @@
+# What `cmake --install` and the packages hold, in the layout of
+# cmake/InstallLayout.cmake.
+
+# modelhost reaches the module from its own folder: beside itself first (the
+# build tree, or a module copied there), else the installed module folder.
+target_compile_definitions(hostapi PRIVATE
+  "TESTMODELS_MODULE_FROM_PROGRAM=\"${TESTMODELS_MODULE_FROM_PROGRAM}\"")
+
+if(NOT WIN32)
+  # The substitute host is loaded with modelhost, so when modelhost opens the
+  # module its libCalvexCom.so is already there and is the one used; one
+  # lying beside the module is never picked up. On Windows the loader's
+  # search flags do the same (host/ModuleLoader.cpp).
+  target_link_options(modelhost PRIVATE "LINKER:--no-as-needed")
+  target_link_libraries(modelhost PRIVATE CalvexCom)
+  set_target_properties(modelhost PROPERTIES INSTALL_RPATH "\$ORIGIN/${TESTMODELS_HOSTLIB_FROM_PROGRAM}")
+endif()
+
+install(TARGETS testmodels
+  RUNTIME DESTINATION ${TESTMODELS_INSTALL_MODULEDIR}
+  LIBRARY DESTINATION ${TESTMODELS_INSTALL_MODULEDIR}
+  ARCHIVE DESTINATION lib EXCLUDE_FROM_ALL)
+install(TARGETS CalvexCom
+  RUNTIME DESTINATION ${TESTMODELS_INSTALL_HOSTLIBDIR}
+  LIBRARY DESTINATION ${TESTMODELS_INSTALL_HOSTLIBDIR}
+  ARCHIVE DESTINATION lib EXCLUDE_FROM_ALL)
+install(TARGETS modelhost RUNTIME DESTINATION ${TESTMODELS_INSTALL_PROGRAMDIR})
+
+# The data sets modelhost has built in, for a user's own runs and plots.
+install(FILES
+    ${PROJECT_SOURCE_DIR}/data/bard.csv
+    ${PROJECT_SOURCE_DIR}/data/osborne1.csv
+    ${PROJECT_SOURCE_DIR}/data/osborne2.csv
+  DESTINATION ${TESTMODELS_INSTALL_DATADIR})
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${TESTMODELS_INSTALL_DOCDIR})
+
+# The licences of the libraries compiled into the binaries, from Debian's
+# copyright files of the packages they came from.
+set(_licences "CLI11=libcli11-dev")
+if(WIN32)
+  # Linked in statically: the C and C++ runtimes and winpthreads.
+  list(APPEND _licences "gcc-runtime=gcc-mingw-w64-base" "mingw-w64=mingw-w64-i686-dev")
+endif()
+if(TARGET nlohmann_json::nlohmann_json)
+  list(APPEND _licences "nlohmann-json=nlohmann-json3-dev")
+endif()
+foreach(entry IN LISTS _licences)
+  string(REPLACE "=" ";" entry "${entry}")
+  list(GET entry 0 name)
+  list(GET entry 1 package)
+  set(file /usr/share/doc/${package}/copyright)
+  if(NOT EXISTS ${file})
+    message(FATAL_ERROR "${file} not found: the packages need the licence of ${name} (apt-get install ${package})")
+  endif()
+  install(FILES ${file} DESTINATION ${TESTMODELS_INSTALL_DOCDIR}/licences RENAME ${name}.txt)
+endforeach()
