@@ -6,6 +6,8 @@ native_packages=(cmake ninja-build g++ pkg-config libgtest-dev googletest libben
                  libcli11-dev libcminpack-dev nlohmann-json3-dev gnuplot-nox valgrind procps)
 # The libFuzzer run: clang and its sanitizer runtimes.
 fuzz_packages=(clang-14 libclang-rt-14-dev)
+# The Linux packages: dpkg-shlibdeps for the .deb's dependencies.
+package_packages=(dpkg-dev)
 # The 32-bit Windows build and wine to run it.
 win32_packages=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386)
 

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
-ensure_packages "${native_packages[@]}" "${fuzz_packages[@]}" "${win32_packages[@]}"
+ensure_packages "${native_packages[@]}" "${package_packages[@]}" "${fuzz_packages[@]}" "${win32_packages[@]}"
 
 jobs=$(nproc)
 
@@ -62,3 +62,6 @@ wine cmd /c exit
 
 echo "== win32: tests under wine"
 ctest --preset win32 -j "$jobs"
+
+echo "== packages: the release zip, .tar.gz and .deb"
+bash scripts/package.sh

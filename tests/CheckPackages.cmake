@@ -1,0 +1,242 @@
+# Packs the build with its own CPack configuration and checks what a user
+# gets: the archive's name and layout (the module alone in its folder, the
+# substitute libCalvexCom only beside modelhost), the unpacked modelhost
+# evaluating through the unpacked module from another directory, the
+# packaged libraries' export tables, and on Windows the version resources,
+# on Linux the installed tree and the .deb holding the same files.
+#
+#   cmake -DPLATFORM=linux|win32 -DBINARY_DIR=... -DCPACK=... -DVERSION=x.y.z
+#         -DBUILD_MODELHOST=... -DCHECK_EXPORTS=.../CheckExports.cmake -DOBJDUMP=...
+#         [-DEMULATOR=wine -DWINDRES=...] -P CheckPackages.cmake
+cmake_minimum_required(VERSION 3.25)
+
+set(work ${BINARY_DIR}/package-check)
+file(REMOVE_RECURSE ${work})
+file(MAKE_DIRECTORY ${work}/elsewhere)
+
+set(problems "")
+macro(problem text)
+  string(APPEND problems "${text}\n")
+endmacro()
+
+# The layout a user is told about in the README.
+if(PLATFORM STREQUAL "win32")
+  set(package testmodels-${VERSION}-win32)
+  set(archives ${package}.zip)
+  set(program modelhost/modelhost.exe)
+  set(hostlib modelhost/libCalvexCom.dll)
+  set(module module/testmodels.dll)
+  set(readme README.md)
+else()
+  execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE arch
+                  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  set(package testmodels-${VERSION}-linux-${arch})
+  set(archives ${package}.tar.gz ${package}.deb)
+  set(program bin/modelhost)
+  set(hostlib lib/testmodels/libCalvexCom.so)
+  set(module lib/testmodels/module/libtestmodels.so)
+  set(readme share/doc/testmodels/README.md)
+endif()
+get_filename_component(module_folder ${module} DIRECTORY)
+get_filename_component(module_name ${module} NAME)
+get_filename_component(hostlib_name ${hostlib} NAME)
+set(required ${program} ${hostlib} ${module} ${readme})
+
+execute_process(COMMAND ${CPACK} --config ${BINARY_DIR}/CPackConfig.cmake -B ${work}/packages
+                WORKING_DIRECTORY ${BINARY_DIR}
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cpack failed (${status}):\n${out}${err}")
+endif()
+foreach(archive IN LISTS archives)
+  if(NOT EXISTS ${work}/packages/${archive})
+    file(GLOB made RELATIVE ${work}/packages ${work}/packages/*.*)
+    message(FATAL_ERROR "cpack made no ${archive} (made: ${made})")
+  endif()
+endforeach()
+
+# Files (not directories) under a tree, relative to it, sorted.
+function(tree_files root out)
+  file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${root} ${root}/*)
+  list(SORT files)
+  set(${out} "${files}" PARENT_SCOPE)
+endfunction()
+
+# The layout rules, for any tree.
+function(check_layout what files)
+  foreach(file IN LISTS required)
+    if(NOT file IN_LIST files)
+      set(problems "${problems}${what}: no ${file}\n" PARENT_SCOPE)
+    endif()
+  endforeach()
+  set(in_module_folder ${files})
+  list(FILTER in_module_folder INCLUDE REGEX "^${module_folder}/")
+  if(NOT in_module_folder STREQUAL module)
+    set(problems "${problems}${what}: ${module_folder}/ holds [${in_module_folder}], not the module alone\n"
+        PARENT_SCOPE)
+  endif()
+  set(substitutes ${files})
+  list(FILTER substitutes INCLUDE REGEX "(^|/)libCalvexCom[^/]*$")
+  if(NOT substitutes STREQUAL hostlib)
+    set(problems "${problems}${what}: libCalvexCom at [${substitutes}], expected only ${hostlib}\n"
+        PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The main archive: every entry under one top folder named as the package.
+list(GET archives 0 main)
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${work}/packages/${main}
+                OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
+string(REPLACE "\n" ";" entries "${listing}")
+set(archive_files "")
+foreach(entry IN LISTS entries)
+  if(entry STREQUAL "" OR entry MATCHES "/$")
+    continue()
+  endif()
+  if(NOT entry MATCHES "^${package}/(.+)$")
+    problem("${main}: ${entry} is not under ${package}/")
+    continue()
+  endif()
+  list(APPEND archive_files ${CMAKE_MATCH_1})
+endforeach()
+list(SORT archive_files)
+check_layout(${main} "${archive_files}")
+
+file(MAKE_DIRECTORY ${work}/unpacked)
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${work}/packages/${main}
+                WORKING_DIRECTORY ${work}/unpacked COMMAND_ERROR_IS_FATAL ANY)
+set(trees ${work}/unpacked/${package})
+
+if(PLATFORM STREQUAL "linux")
+  # The installed tree holds what the archives hold.
+  execute_process(COMMAND ${CMAKE_COMMAND} --install ${BINARY_DIR} --prefix ${work}/installed
+                  OUTPUT_QUIET RESULT_VARIABLE status ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed: ${err}")
+  endif()
+  tree_files(${work}/installed installed_files)
+  if(NOT installed_files STREQUAL archive_files)
+    problem("installed tree [${installed_files}] differs from ${main} [${archive_files}]")
+  endif()
+  list(APPEND trees ${work}/installed)
+
+  set(deb ${work}/packages/${package}.deb)
+  execute_process(COMMAND dpkg-deb -c ${deb} OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
+  string(REPLACE "\n" ";" rows "${listing}")
+  set(deb_files "")
+  foreach(row IN LISTS rows)
+    # "-rw-r--r-- root/root  1234 date time ./usr/path"; directories start with d.
+    if(row MATCHES "^-[^ ]+ .* \\./usr/(.+)$")
+      list(APPEND deb_files ${CMAKE_MATCH_1})
+    elseif(row MATCHES "^[^d]" AND NOT row STREQUAL "")
+      problem("${package}.deb: unexpected entry ${row}")
+    endif()
+  endforeach()
+  list(SORT deb_files)
+  if(NOT deb_files STREQUAL archive_files)
+    problem("${package}.deb holds [${deb_files}], ${main} [${archive_files}]")
+  endif()
+  foreach(field_value IN ITEMS "Package=testmodels" "Version=${VERSION}" "Architecture=${arch}")
+    string(REPLACE "=" ";" field_value ${field_value})
+    list(GET field_value 0 field)
+    list(GET field_value 1 value)
+    execute_process(COMMAND dpkg-deb -f ${deb} ${field} OUTPUT_VARIABLE actual
+                    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    if(NOT actual STREQUAL value)
+      problem("${package}.deb: ${field} is '${actual}', expected '${value}'")
+    endif()
+  endforeach()
+endif()
+
+# What a user sees running the packaged program, from a directory that
+# holds nothing of it.
+function(run_program tree out_status out_stdout out_stderr)
+  execute_process(COMMAND ${EMULATOR} ${tree}/${program} ${ARGN}
+                  WORKING_DIRECTORY ${work}/elsewhere
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(REPLACE "\r\n" "\n" out "${out}")
+  string(REPLACE "\r\n" "\n" err "${err}")
+  set(${out_status} "${status}" PARENT_SCOPE)
+  set(${out_stdout} "${out}" PARENT_SCOPE)
+  set(${out_stderr} "${err}" PARENT_SCOPE)
+endfunction()
+
+execute_process(COMMAND ${EMULATOR} ${BUILD_MODELHOST} eval osborne1
+                OUTPUT_VARIABLE built_eval COMMAND_ERROR_IS_FATAL ANY)
+string(REPLACE "\r\n" "\n" built_eval "${built_eval}")
+# Osborne 1 at its published start (0.5, 1.5, -1, 0.01, 0.02) is exactly 1 at t = 0.
+if(NOT built_eval MATCHES "^t,y\n0,1\n10,")
+  message(FATAL_ERROR "the built modelhost's Osborne 1 is not the published curve:\n${built_eval}")
+endif()
+string(REPLACE "." "\\." version_pattern "${VERSION}")
+
+foreach(tree IN LISTS trees)
+  run_program(${tree} status out err --version)
+  if(NOT status EQUAL 0 OR NOT out MATCHES "^modelhost ${version_pattern}\n$")
+    problem("${tree}: --version gave status ${status}, '${out}' ${err}")
+  endif()
+
+  run_program(${tree} status out err eval osborne1)
+  if(NOT status EQUAL 0 OR NOT out STREQUAL built_eval)
+    problem("${tree}: eval osborne1 gave status ${status}, not the built program's output:\n${out}${err}")
+  endif()
+
+  # Something named like the substitute host beside the module is not
+  # what the module gets; modelhost's own libCalvexCom is.
+  file(WRITE ${tree}/${module_folder}/${hostlib_name} "not a library\n")
+  run_program(${tree} status out err eval osborne1)
+  if(NOT status EQUAL 0 OR NOT out STREQUAL built_eval)
+    problem("${tree}: with a stray ${hostlib_name} beside the module, eval gave status ${status}:\n${out}${err}")
+  endif()
+  file(REMOVE ${tree}/${module_folder}/${hostlib_name})
+
+  # Without the packaged module the program has none: it was that one it used.
+  file(RENAME ${tree}/${module} ${tree}/${module}.away)
+  run_program(${tree} status out err eval osborne1)
+  if(NOT status EQUAL 2 OR NOT err MATCHES "${module_folder}/${module_name}")
+    problem("${tree}: without the module, eval gave status ${status} (expected 2 naming it): ${err}")
+  endif()
+  file(RENAME ${tree}/${module}.away ${tree}/${module})
+
+  # Likewise the substitute host beside modelhost.
+  file(RENAME ${tree}/${hostlib} ${tree}/${hostlib}.away)
+  run_program(${tree} status out err eval osborne1)
+  if(status EQUAL 0)
+    problem("${tree}: without ${hostlib}, eval still succeeded")
+  endif()
+  file(RENAME ${tree}/${hostlib}.away ${tree}/${hostlib})
+endforeach()
+
+# The packaged libraries export what the built ones are checked for.
+list(GET trees 0 unpacked)
+set(MODULE ${unpacked}/${module})
+set(HOSTLIB ${unpacked}/${hostlib})
+include(${CHECK_EXPORTS})
+
+if(PLATFORM STREQUAL "win32")
+  # Version resources, read back from the packaged binaries.
+  string(REPLACE "." ";" parts "${VERSION}")
+  list(JOIN parts ", " numbers)
+  foreach(binary IN ITEMS ${module} ${program} ${hostlib})
+    execute_process(COMMAND ${WINDRES} -J coff -O rc -i ${unpacked}/${binary}
+                    OUTPUT_VARIABLE rc RESULT_VARIABLE status ERROR_VARIABLE err)
+    get_filename_component(name ${binary} NAME)
+    set(wanted
+        "\n FILEVERSION ${numbers}, 0\n"
+        "\n PRODUCTVERSION ${numbers}, 0\n"
+        "VALUE \"FileVersion\", \"${version_pattern}\"\n"
+        "VALUE \"ProductVersion\", \"${version_pattern}\"\n"
+        "VALUE \"FileDescription\", \"[^\"\n]+\"\n"
+        "VALUE \"OriginalFilename\", \"${name}\"\n")
+    foreach(pattern IN LISTS wanted)
+      if(NOT rc MATCHES "${pattern}")
+        problem("${binary}: version resource lacks '${pattern}' (${err}):\n${rc}")
+      endif()
+    endforeach()
+  endforeach()
+endif()
+
+if(problems)
+  message(FATAL_ERROR "Package check failed:\n${problems}")
+endif()
+message(STATUS "${archives}: layout, programs, exports checked")
