@@ -7,6 +7,7 @@
 #  include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <vector>
 
 namespace host {
@@ -149,7 +150,11 @@ std::string defaultModulePath() {
   const std::string directory = programDirectory();
   const std::string beside = directory + std::string(moduleFileName());
   if (fileExists(beside)) return beside;
-  return directory + TESTMODELS_MODULE_FROM_PROGRAM + std::string(moduleFileName());
+  std::string installed = TESTMODELS_MODULE_FROM_PROGRAM;
+#if defined(_WIN32)
+  std::replace(installed.begin(), installed.end(), '/', '\\');
+#endif
+  return directory + installed + std::string(moduleFileName());
 }
 
 }  // namespace host

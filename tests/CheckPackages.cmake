@@ -15,9 +15,9 @@ file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work}/elsewhere)
 
 set(problems "")
-macro(problem text)
-  string(APPEND problems "${text}\n")
-endmacro()
+function(problem text)
+  set(problems "${problems}${text}\n" PARENT_SCOPE)
+endfunction()
 
 # The layout a user is told about in the README.
 if(PLATFORM STREQUAL "win32")
@@ -193,7 +193,7 @@ foreach(tree IN LISTS trees)
   # Without the packaged module the program has none: it was that one it used.
   file(RENAME ${tree}/${module} ${tree}/${module}.away)
   run_program(${tree} status out err eval osborne1)
-  if(NOT status EQUAL 2 OR NOT err MATCHES "${module_folder}/${module_name}")
+  if(NOT status EQUAL 2 OR NOT err MATCHES "${module_folder}(/|\\\\)${module_name}")
     problem("${tree}: without the module, eval gave status ${status} (expected 2 naming it): ${err}")
   endif()
   file(RENAME ${tree}/${module}.away ${tree}/${module})
