@@ -31,7 +31,8 @@ void addModelArgument(CLI::App* command, std::string& model, host::ModelKind kin
 }
 
 void addModuleOption(CLI::App* command, std::string& module) {
-  command->add_option("--module", module, "Path of the model module (default: beside modelhost, else the installed module folder)");
+  command->add_option("--module", module,
+                      "Path of the model module (default: beside modelhost, else the installed module folder)");
 }
 
 }  // namespace modelhost
