@@ -71,13 +71,26 @@ class ModuleCall : public PreparedCall {
   std::int32_t* intData_;
 };
 
-using CurveFunction = void (*)(const double*, const double*, double*, std::int32_t);
 using SurfaceFunction = void (*)(const double*, const double*, std::int32_t, std::int32_t,
                                  const double*, const double*, double*, double*, double*);
 
+// The hand-written formulas, by the model they stand in for.
+struct Reference {
+  const char* prefix;
+  ReferenceCurve curve;
+  SurfaceFunction surface;
+};
+constexpr Reference kReferences[] = {
+    {"Osb1", reference_Osb1, nullptr},
+    {"Osb2", reference_Osb2, nullptr},
+    {"Bard", reference_Bard, nullptr},
+    {"Paraboloid", nullptr, reference_Paraboloid},
+    {"Test3D2", nullptr, reference_Test3D2},
+};
+
 class ReferenceCurveCall : public PreparedCall {
  public:
-  ReferenceCurveCall(CurveFunction f, CurveInputs inputs) : f_(f), inputs_(std::move(inputs)) {
+  ReferenceCurveCall(ReferenceCurve f, CurveInputs inputs) : f_(f), inputs_(std::move(inputs)) {
     points_ = static_cast<std::int64_t>(inputs_.t.size());
     y_.resize(inputs_.t.size());
   }
@@ -86,7 +99,7 @@ class ReferenceCurveCall : public PreparedCall {
   }
 
  private:
-  CurveFunction f_;
+  ReferenceCurve f_;
   CurveInputs inputs_;
   std::vector<double> y_;
 };
@@ -149,13 +162,21 @@ std::unique_ptr<PreparedCall> moduleCall(const host::ModelModule& module, const 
   return std::make_unique<ModuleCall>(module.entries(prefix), std::move(layout), points, ctxArg);
 }
 
+ReferenceCurve referenceCurve(const std::string& prefix) {
+  for (const Reference& reference : kReferences) {
+    if (prefix == reference.prefix) return reference.curve;
+  }
+  return nullptr;
+}
+
 std::unique_ptr<PreparedCall> referenceCall(const std::string& prefix, std::int32_t nx,
                                             std::int32_t ny) {
-  if (prefix == "Osb1") return std::make_unique<ReferenceCurveCall>(reference_Osb1, curveInputs(prefix, nx));
-  if (prefix == "Osb2") return std::make_unique<ReferenceCurveCall>(reference_Osb2, curveInputs(prefix, nx));
-  if (prefix == "Bard") return std::make_unique<ReferenceCurveCall>(reference_Bard, curveInputs(prefix, nx));
-  const SurfaceFunction f = prefix == "Paraboloid" ? reference_Paraboloid : reference_Test3D2;
-  return std::make_unique<ReferenceSurfaceCall>(f, surfaceInputs(prefix, nx, ny), nx, ny);
+  for (const Reference& reference : kReferences) {
+    if (prefix != reference.prefix) continue;
+    if (reference.curve) return std::make_unique<ReferenceCurveCall>(reference.curve, curveInputs(prefix, nx));
+    return std::make_unique<ReferenceSurfaceCall>(reference.surface, surfaceInputs(prefix, nx, ny), nx, ny);
+  }
+  return nullptr;
 }
 
 }  // namespace bench

@@ -29,7 +29,13 @@ bool isCurve(const std::string& prefix);
 // For a curve ny is ignored.
 std::unique_ptr<PreparedCall> moduleCall(const host::ModelModule& module, const std::string& prefix,
                                          std::int32_t nx, std::int32_t ny, void* ctxArg = nullptr);
+// The same call through the hand-written formula; null for a model that
+// has none.
 std::unique_ptr<PreparedCall> referenceCall(const std::string& prefix, std::int32_t nx,
                                             std::int32_t ny);
+
+// y[i] = f(t[i]) for i < n, x the parameters: a curve's hand-written formula.
+using ReferenceCurve = void (*)(const double* x, const double* t, double* y, std::int32_t n);
+ReferenceCurve referenceCurve(const std::string& prefix);  // null if none
 
 }  // namespace bench

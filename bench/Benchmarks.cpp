@@ -47,6 +47,7 @@ void registerCurve(const std::string& prefix) {
                                    auto call = bench::moduleCall(module(), prefix, n, 1);
                                    runCall(state, *call);
                                  });
+    if (!bench::referenceCall(prefix, 1, 1)) continue;  // no hand-written formula
     benchmark::RegisterBenchmark(("reference/" + prefix + "/" + size).c_str(),
                                  [prefix, n](benchmark::State& state) {
                                    auto call = bench::referenceCall(prefix, n, 1);
@@ -63,6 +64,7 @@ void registerSurface(const std::string& prefix) {
                                    auto call = bench::moduleCall(module(), prefix, n, n);
                                    runCall(state, *call);
                                  });
+    if (!bench::referenceCall(prefix, 1, 1)) continue;  // no hand-written formula
     benchmark::RegisterBenchmark(("reference/" + prefix + "/" + size).c_str(),
                                  [prefix, n](benchmark::State& state) {
                                    auto call = bench::referenceCall(prefix, n, n);
@@ -71,13 +73,11 @@ void registerSurface(const std::string& prefix) {
   }
 }
 
-using ReferenceCurve = void (*)(const double*, const double*, double*, std::int32_t);
-
-void registerFit(const std::string& prefix, ReferenceCurve reference) {
+void registerFit(const std::string& prefix, bench::ReferenceCurve reference) {
   // Exactly what modelhost fit does, module call per residual evaluation.
   benchmark::RegisterBenchmark(("fit/" + prefix).c_str(), [prefix](benchmark::State& state) {
     const host::ModelSpec& model = *host::findModel(prefix);
-    const modelhost::CurveData data = modelhost::builtinCurveData(model.alias);
+    const modelhost::CurveData data = modelhost::builtinCurveData(model.dataFile);
     const host::ModelEntries entries = module().entries(prefix);
     const std::vector<double> start = host::startValues(model);
     runFit(state, [&] { return curvefit::fitCurve(entries, model, {data.t, data.y}, start); });
@@ -86,7 +86,7 @@ void registerFit(const std::string& prefix, ReferenceCurve reference) {
   benchmark::RegisterBenchmark(("fit_reference/" + prefix).c_str(),
                                [prefix, reference](benchmark::State& state) {
     const host::ModelSpec& model = *host::findModel(prefix);
-    const modelhost::CurveData data = modelhost::builtinCurveData(model.alias);
+    const modelhost::CurveData data = modelhost::builtinCurveData(model.dataFile);
     const std::vector<double> start = host::startValues(model);
     std::vector<double> y(data.t.size());
     const curvefit::CurveFunction direct = [&](std::span<const double> x) {
@@ -100,11 +100,19 @@ void registerFit(const std::string& prefix, ReferenceCurve reference) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (const char* prefix : {"Osb1", "Osb2", "Bard"}) registerCurve(prefix);
-  for (const char* prefix : {"Paraboloid", "Test3D2"}) registerSurface(prefix);
-  registerFit("Osb1", reference_Osb1);
-  registerFit("Osb2", reference_Osb2);
-  registerFit("Bard", reference_Bard);
+  for (const host::ModelSpec& model : host::models()) {
+    if (model.kind == host::ModelKind::curve) {
+      registerCurve(model.prefix);
+    } else {
+      registerSurface(model.prefix);
+    }
+  }
+  for (const host::ModelSpec& model : host::models()) {
+    const bench::ReferenceCurve reference = bench::referenceCurve(model.prefix);
+    if (model.kind == host::ModelKind::curve && !model.dataFile.empty() && reference) {
+      registerFit(model.prefix, reference);
+    }
+  }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -9,6 +9,7 @@
 
 #include "bench/BenchCalls.h"
 #include "host/LookupRecorder.h"
+#include "host/ModelCatalog.h"
 
 extern "C" __attribute__((noinline)) void countedCall(bench::PreparedCall* call) { call->run(); }
 
@@ -19,6 +20,10 @@ int main(int argc, char** argv) {
   }
   const std::string kind = argv[1], prefix = argv[2];
   const auto n = static_cast<std::int32_t>(std::atoi(argv[3]));
+  if (!host::findModel(prefix)) {
+    std::fprintf(stderr, "testmodels_count: unknown model %s\n", prefix.c_str());
+    return 2;
+  }
   const std::int32_t nx = n, ny = bench::isCurve(prefix) ? 1 : n;
   host::LookupRecorder recorder;
   std::unique_ptr<bench::PreparedCall> call;
@@ -27,6 +32,10 @@ int main(int argc, char** argv) {
     call = bench::moduleCall(module, prefix, nx, ny, recorder.ctxArg());
   } else {
     call = bench::referenceCall(prefix, nx, ny);
+  }
+  if (!call) {
+    std::fprintf(stderr, "testmodels_count: no reference formula for %s\n", prefix.c_str());
+    return 2;
   }
   call->run();
   recorder.clear();

@@ -8,7 +8,10 @@ update=no
 if [[ ${1:-} == --update-readme ]]; then update=yes; fi
 
 cmake --preset linux > /dev/null
-cmake --build --preset linux -j "$(nproc)" --target testmodels_bench testmodels_count > /dev/null
+cmake --build --preset linux -j "$(nproc)" --target testmodels_bench testmodels_count modelhost > /dev/null
+# The models, their kinds and which have built-in data to fit, from the catalog.
+models=$(./build/linux/modelhost models | awk 'NR > 1 { printf "%s%s:%s", sep, $1, $3; sep = " " }')
+fits=$(./build/linux/modelhost models | awk 'NR > 1 && $6 != "-" { printf "%s%s", sep, $1; sep = " " }')
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -22,7 +25,7 @@ bash bench/callgrind.sh > "$work/callgrind.txt"
 {
   echo "Measured $(date -u +%Y-%m-%d) on $(nproc) × $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo), medians of 15 interleaved runs."
   echo
-  awk -F, '
+  awk -F, -v models="$models" -v fitted="$fits" '
     NR > 1 {
       gsub(/"/, "", $1)
       if ($1 !~ /_median$/) next
@@ -37,21 +40,24 @@ bash bench/callgrind.sh > "$work/callgrind.txt"
     END {
       print "| Model | points | module (points/s) | reference (points/s) | module / reference |"
       print "|---|---|---|---|---|"
-      count = split("Osb1 Osb2 Bard Paraboloid Test3D2", models, " ")
+      count = split(models, entries, " ")
       for (m = 1; m <= count; ++m) {
-        model = models[m]
-        n = split(m <= 3 ? "1 33 1024 1048576" : "1x1 32x32 1024x1024", list, " ")
+        split(entries[m], entry, ":")
+        model = entry[1]
+        n = split(entry[2] == "curve" ? "1 33 1024 1048576" : "1x1 32x32 1024x1024", list, " ")
         for (k = 1; k <= n; ++k) {
           a = rate["module/" model "/" list[k]]; b = rate["reference/" model "/" list[k]]
+          if (a == "" || b == "") continue
           printf "| %s | %s | %.3g | %.3g | %.2f |\n", model, list[k], a, b, a / b
         }
       }
       print ""
       print "| Fit on the built-in data | through the module | direct | module / direct |"
       print "|---|---|---|---|"
-      split("Osb1 Osb2 Bard", fits, " ")
-      for (k = 1; k <= 3; ++k) {
+      count = split(fitted, fits, " ")
+      for (k = 1; k <= count; ++k) {
         a = time["fit/" fits[k]]; b = time["fit_reference/" fits[k]]
+        if (a == "" || b == "") continue
         printf "| %s | %.1f µs | %.1f µs | %.2f |\n", fits[k], a / 1000, b / 1000, a / b
       }
     }' "$work/bench.csv"

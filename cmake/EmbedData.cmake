@@ -7,7 +7,7 @@ cmake_minimum_required(VERSION 3.25)
 string(REPLACE "|" ";" INPUTS "${INPUTS}")
 set(body "")
 foreach(input IN LISTS INPUTS)
-  get_filename_component(name ${input} NAME_WE)
+  get_filename_component(name ${input} NAME)
   file(READ ${input} text)
   # A raw string cannot hold its own delimiter; the data files never do.
   if(text MATCHES "\\)data\"")

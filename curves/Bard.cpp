@@ -1,12 +1,12 @@
 // Bard: y(t) = x1 + t / ((16 − t)·x2 + w(t)·x3), w(t) the smaller of t and
 // 16 − t.
 #include "CurveSkeleton.h"
+#include "curves/BardParameters.h"
 
 namespace {
 
 struct Bard {
-  // x1..x3 in lookup order.
-  static constexpr std::array<int, 3> kParameterProperties{15, 18, 19};
+  static constexpr auto kParameterProperties = curves::propertiesOf(curves::bard::kParameters);
 
   template <class X>
   static double value(double t, const X& x) {

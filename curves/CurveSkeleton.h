@@ -11,14 +11,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "curves/CurveProperties.h"
 #include "interface/Disjoint.h"
 #include "interface/EntryPoints.h"
 #include "interface/HostLookups.h"
 #include "interface/IdentifierBlock.h"
 
 namespace curves {
-
-inline constexpr int kPointCountProperty = 13;
 
 // The parameters of one call, read from realData at every use, so nothing
 // carries over from one point to the next.

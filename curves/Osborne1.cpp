@@ -2,12 +2,12 @@
 #include <cmath>
 
 #include "CurveSkeleton.h"
+#include "curves/Osborne1Parameters.h"
 
 namespace {
 
 struct Osborne1 {
-  // x1..x5 in lookup order.
-  static constexpr std::array<int, 5> kParameterProperties{15, 18, 19, 20, 21};
+  static constexpr auto kParameterProperties = curves::propertiesOf(curves::osborne1::kParameters);
 
   // (x1 + x2·E1) + x3·E2: the first two terms are summed before the third.
   template <class X>

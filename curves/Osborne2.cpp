@@ -3,15 +3,13 @@
 #include <cmath>
 
 #include "CurveSkeleton.h"
+#include "curves/Osborne2Parameters.h"
 #include "interface/Sqr.h"
 
 namespace {
 
 struct Osborne2 {
-  // x1..x11 in lookup order. The host numbers them out of order: properties
-  // 15, 16 and 17 carry x1, x10 and x11; 18 to 25 carry x2 to x9.
-  static constexpr std::array<int, 11> kParameterProperties{15, 18, 19, 20, 21, 22,
-                                                            23, 24, 25, 16, 17};
+  static constexpr auto kParameterProperties = curves::propertiesOf(curves::osborne2::kParameters);
 
   // Terms are accumulated first to last, each partial sum rounded.
   template <class X>

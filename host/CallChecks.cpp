@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "curves/CurveProperties.h"
 #include "host/ItemLabel.h"
+#include "surfaces/SurfaceProperties.h"
 
 namespace host {
 
@@ -51,7 +53,7 @@ void checkDisjoint(const CallLayout& layout) {
 
 void checkCurveLayout(const CallLayout& layout) {
   checkDisjoint(layout);
-  const std::int32_t n = layout.integerValue(13);
+  const std::int32_t n = layout.integerValue(curves::kPointCountProperty);
   if (n <= 0) return;
   requireLength(layout, kLookupInput, 1, n);
   requireLength(layout, kLookupOutput, 1, n);
@@ -59,8 +61,8 @@ void checkCurveLayout(const CallLayout& layout) {
 
 void checkSurfaceLayout(const CallLayout& layout) {
   checkDisjoint(layout);
-  const std::int32_t nx = layout.integerValue(11);
-  const std::int32_t ny = layout.integerValue(12);
+  const std::int32_t nx = layout.integerValue(surfaces::kNxProperty);
+  const std::int32_t ny = layout.integerValue(surfaces::kNyProperty);
   // The product the model forms: 32-bit, wrapping.
   const auto points = static_cast<std::int32_t>(static_cast<std::uint32_t>(nx) *
                                                 static_cast<std::uint32_t>(ny));

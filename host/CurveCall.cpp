@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "curves/CurveProperties.h"
 #include "host/CallChecks.h"
 
 namespace host {
@@ -10,7 +11,7 @@ CurveCall::CurveCall(const ModelEntries& entries, const ModelSpec& model,
                      std::span<const double> abscissae)
     : entries_(entries), model_(model) {
   if (model.kind != ModelKind::curve) throw std::invalid_argument(model.prefix + " is not a curve");
-  layout_.setIntegerProperty(kCurvePointCountProperty, static_cast<std::int32_t>(abscissae.size()));
+  layout_.setIntegerProperty(curves::kPointCountProperty, static_cast<std::int32_t>(abscissae.size()));
   for (const ParameterSpec& parameter : model.parameters) {
     layout_.setRealProperty(parameter.property, parameter.start);
   }
@@ -22,7 +23,7 @@ CurveCall::CurveCall(const ModelEntries& entries, const ModelSpec& model,
   for (const ParameterSpec& parameter : model.parameters) {
     parameterSlots_.push_back(&layout_.realProperty(parameter.property));
   }
-  count_ = &layout_.integerProperty(kCurvePointCountProperty);
+  count_ = &layout_.integerProperty(curves::kPointCountProperty);
   checkedCount_ = *count_;
   output_ = layout_.outputArray(1);
 }

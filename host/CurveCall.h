@@ -13,8 +13,6 @@
 
 namespace host {
 
-inline constexpr int kCurvePointCountProperty = 13;
-
 class CurveCall {
  public:
   CurveCall(const ModelEntries& entries, const ModelSpec& model, std::span<const double> abscissae);

@@ -1,8 +1,12 @@
 // What a host program knows of each model in the module: its entry-point
-// prefix, a plain alias, and its parameters with the property numbers the
-// model looks them up by and the published starting values.
+// prefix, a plain alias, its parameters with the property numbers the model
+// looks them up by and the published starting values, and for a curve the
+// published problem's abscissae, data and results. Each model's facts are
+// written once, in the description beside its unit (curves/*Description.cpp,
+// surfaces/*Description.cpp); the catalog lists them in the build's order.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,12 +21,27 @@ struct ParameterSpec {
   double start;
 };
 
+// A published starting point other than the standard one.
+struct NamedStart {
+  std::string name;
+  std::vector<double> values;  // in the model's parameter order
+};
+
+// What the test collection publishes for a curve fitted to its data.
+struct PublishedFit {
+  double initialSumOfSquares;  // f at the standard start
+  double minimumSumOfSquares;  // f at the minimum found from it
+  std::vector<NamedStart> hardStarts;
+};
+
 struct ModelSpec {
   std::string prefix;  // Osb1, Osb2, Bard, ...
   std::string alias;   // osborne1, osborne2, bard, ...
   ModelKind kind;
   std::vector<ParameterSpec> parameters;
-  std::vector<double> abscissae;  // curves: the published problem's t values
+  std::vector<double> abscissae{};  // curves: the published problem's t values
+  std::string dataFile{};           // curves: the published data, data/<dataFile>
+  std::optional<PublishedFit> published{};
 };
 
 const std::vector<ModelSpec>& models();

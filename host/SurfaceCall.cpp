@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "host/CallChecks.h"
+#include "surfaces/SurfaceProperties.h"
 
 namespace host {
 
@@ -13,13 +14,13 @@ double axisValue(std::int32_t i, std::int32_t n, double start, double end) {
 
 std::int32_t surfacePointCount(const ModelEntries& entries, std::int32_t nx, std::int32_t ny) {
   CallLayout layout;
-  layout.setIntegerProperty(10, 0);
-  layout.setIntegerProperty(11, nx);
-  layout.setIntegerProperty(12, ny);
+  layout.setIntegerProperty(surfaces::kPointCountProperty, 0);
+  layout.setIntegerProperty(surfaces::kNxProperty, nx);
+  layout.setIntegerProperty(surfaces::kNyProperty, ny);
   checkDisjoint(layout);
   entries.sizeInit(layout.typeArg(), nullptr, nullptr, nullptr, nullptr, nullptr,
                    layout.intData(), nullptr);
-  return layout.integerProperty(10);
+  return layout.integerProperty(surfaces::kPointCountProperty);
 }
 
 GridValues evaluateSurface(const ModelEntries& entries, const ModelSpec& model,
@@ -52,13 +53,13 @@ GridValues evaluateSurface(const ModelEntries& entries, const ModelSpec& model,
   for (std::size_t k = 0; k < coefficients.size(); ++k) {
     layout.setRealProperty(model.parameters[k].property, coefficients[k]);
   }
-  layout.setIntegerProperty(10, pointCount);
-  layout.setIntegerProperty(11, grid.nx);
-  layout.setIntegerProperty(12, grid.ny);
-  layout.setRealProperty(28, grid.xStart);
-  layout.setRealProperty(29, grid.xEnd);
-  layout.setRealProperty(31, grid.yStart);
-  layout.setRealProperty(32, grid.yEnd);
+  layout.setIntegerProperty(surfaces::kPointCountProperty, pointCount);
+  layout.setIntegerProperty(surfaces::kNxProperty, grid.nx);
+  layout.setIntegerProperty(surfaces::kNyProperty, grid.ny);
+  layout.setRealProperty(surfaces::kXStartProperty, grid.xStart);
+  layout.setRealProperty(surfaces::kXEndProperty, grid.xEnd);
+  layout.setRealProperty(surfaces::kYStartProperty, grid.yStart);
+  layout.setRealProperty(surfaces::kYEndProperty, grid.yEnd);
   layout.setInputArray(2, values.x);
   layout.setInputArray(3, values.y);
   layout.addOutputArray(2, static_cast<std::size_t>(pointCount));

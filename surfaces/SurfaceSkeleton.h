@@ -11,17 +11,9 @@
 #include "interface/EntryPoints.h"
 #include "interface/HostLookups.h"
 #include "interface/IdentifierBlock.h"
+#include "surfaces/SurfaceProperties.h"
 
 namespace surfaces {
-
-// Properties that every surface resolves.
-inline constexpr int kPointCountProperty = 10;
-inline constexpr int kNxProperty = 11;
-inline constexpr int kNyProperty = 12;
-inline constexpr int kXStartProperty = 28;
-inline constexpr int kXEndProperty = 29;
-inline constexpr int kYStartProperty = 31;
-inline constexpr int kYEndProperty = 32;
 
 // nx·ny in 32-bit two's complement, wrapping on overflow as the host does.
 // (Signed overflow is undefined in C++, so the product is formed unsigned;
@@ -78,8 +70,9 @@ template <class Surface>
 void evaluateSurface(void* typeArg, const double* realData, double* resultData,
                      const std::int32_t* intData, void* ctxArg) {
   std::int32_t coefficientOffsets[6];
-  for (int k = 0; k < 6; ++k) {
-    getpropertyoftype_(typeArg, identifiers::property(k + 1), ctxArg, &coefficientOffsets[k]);
+  for (int k = 0; k < kCoefficientCount; ++k) {
+    getpropertyoftype_(typeArg, identifiers::property(coefficientProperty(k)), ctxArg,
+                       &coefficientOffsets[k]);
   }
   std::int32_t xIn, yIn, zOut;
   getinputaroftype_(typeArg, identifiers::inputArray(2), ctxArg, &xIn);

@@ -52,12 +52,13 @@ std::vector<PreparedCall> allModels() {
   std::vector<PreparedCall> calls;
   std::vector<double> t;
   for (int k = 0; k < 40; ++k) t.push_back(0.3 * k);
-  for (const char* prefix : {"Osb1", "Osb2", "Bard"}) {
-    const std::vector<double> x = host::startValues(*host::findModel(prefix));
-    calls.emplace_back().prefix = prefix;
-    calls.back().layout = testing_support::curveLayout(prefix, 40, x, t, 40);
+  for (const host::ModelSpec& model : host::models()) {
+    if (model.kind != host::ModelKind::curve) continue;
+    calls.emplace_back().prefix = model.prefix;
+    calls.back().layout = testing_support::curveLayout(model.prefix, 40, host::startValues(model), t, 40);
   }
-  for (const char* prefix : {"Paraboloid", "Test3D2"}) {
+  for (const host::ModelSpec& model : host::models()) {
+    if (model.kind != host::ModelKind::surface) continue;
     host::CallLayout layout;
     const std::array<double, 6> c{1.5, -0.5, 0.25, 2, 0.1, -3};
     for (int k = 0; k < 6; ++k) layout.setRealProperty(k + 1, c[k]);
@@ -78,7 +79,7 @@ std::vector<PreparedCall> allModels() {
     layout.addOutputArray(2, 30);
     layout.addVariableArray(1, 6);
     layout.addVariableArray(2, 5);
-    calls.emplace_back().prefix = prefix;
+    calls.emplace_back().prefix = model.prefix;
     calls.back().layout = std::move(layout);
   }
   for (PreparedCall& call : calls) prepare(call);

@@ -1,5 +1,5 @@
-// The published data sets of the three curves, built into the program from
-// data/<alias>.csv.
+// The published data sets of the curves, built into the program from
+// data/.
 #pragma once
 
 #include <optional>
@@ -7,7 +7,7 @@
 
 namespace modelhost {
 
-// The text of data/<name>.csv, e.g. name "osborne1".
+// The text of data/<name>, e.g. name "osborne1.csv".
 std::optional<std::string_view> builtinData(std::string_view name);
 
 }  // namespace modelhost

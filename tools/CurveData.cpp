@@ -51,10 +51,10 @@ CurveData readCurveData(const std::string& path) {
   return parseCurveData(readTextLines(path), "'" + path + "'");
 }
 
-CurveData builtinCurveData(const std::string& alias) {
-  const auto text = builtinData(alias);
-  const std::string source = "built-in data/" + alias + ".csv";
-  if (!text) throw std::logic_error("no built-in data for " + alias);
+CurveData builtinCurveData(const std::string& file) {
+  const auto text = builtinData(file);
+  const std::string source = "built-in data/" + file;
+  if (!text) throw std::logic_error("no built-in data " + file);
   return parseCurveData(splitTextLines(*text, source), source);
 }
 

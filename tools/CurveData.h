@@ -21,7 +21,7 @@ CurveData parseCurveData(const std::vector<TextLine>& lines, const std::string& 
 
 CurveData readCurveData(const std::string& path);
 
-// The curve's published data, built in.
-CurveData builtinCurveData(const std::string& alias);
+// A curve's published data, built in from data/<file>.
+CurveData builtinCurveData(const std::string& file);
 
 }  // namespace modelhost

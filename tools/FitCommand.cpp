@@ -34,7 +34,10 @@ struct FitOptions {
 double sumOfSquares(double norm) { return norm * norm; }
 
 CurveData loadData(const FitOptions& options, const host::ModelSpec& model) {
-  CurveData data = options.data.empty() ? builtinCurveData(model.alias) : readCurveData(options.data);
+  if (options.data.empty() && model.dataFile.empty()) {
+    throw UsageError(model.prefix + " has no built-in data; give --data FILE");
+  }
+  CurveData data = options.data.empty() ? builtinCurveData(model.dataFile) : readCurveData(options.data);
   if (data.t.size() < model.parameters.size()) {
     throw UsageError(data.source + ": " + std::to_string(data.t.size()) + " points, fewer than the " +
                      std::to_string(model.parameters.size()) + " parameters of " + model.prefix);
@@ -109,35 +112,27 @@ int runFit(const FitOptions& options, std::ostream& out) {
   return fit.converged ? kExitOk : kExitFailure;
 }
 
-// The minima of the test collection, as published for these data and the
-// standard starting points.
-struct PublishedMinimum {
-  const char* alias;
-  double sumOfSquares;
-};
-constexpr PublishedMinimum kPublishedMinima[] = {
-    {"osborne1", 5.46489e-5}, {"osborne2", 4.01377e-2}, {"bard", 8.21487e-3}};
-
 int runMinima(const std::string& modulePathOption, std::ostream& out) {
   const host::ModelModule module(modulePath(modulePathOption));
   std::ostringstream table;
   table << std::left << std::setw(10) << "model" << std::setw(24) << "sum of squares"
         << std::setw(14) << "published" << std::setw(8) << "agree" << "status\n";
   bool allAgree = true;
-  for (const PublishedMinimum& published : kPublishedMinima) {
-    const host::ModelSpec& model = *host::findModel(published.alias);
-    const CurveData data = builtinCurveData(model.alias);
+  // Every curve with built-in data and a published minimum for it.
+  for (const host::ModelSpec& model : host::models()) {
+    if (!model.published || model.dataFile.empty()) continue;
+    const double published = model.published->minimumSumOfSquares;
+    const CurveData data = builtinCurveData(model.dataFile);
     const curvefit::FitResult fit =
         curvefit::fitCurve(module.entries(model.prefix), model, {data.t, data.y}, host::startValues(model));
 
     // Five significant digits: a relative difference below 1e-5.
     const double f = sumOfSquares(fit.finalNorm);
-    const bool agree = fit.converged && std::fabs(f - published.sumOfSquares) <
-                                            1e-5 * published.sumOfSquares;
+    const bool agree = fit.converged && std::fabs(f - published) < 1e-5 * published;
     allAgree = allAgree && agree;
     std::ostringstream found, expected;
     found << std::scientific << std::setprecision(9) << f;
-    expected << std::scientific << std::setprecision(5) << published.sumOfSquares;
+    expected << std::scientific << std::setprecision(5) << published;
     table << std::setw(10) << model.prefix << std::setw(24) << found.str() << std::setw(14)
           << expected.str() << std::setw(8) << (agree ? "yes" : "NO") << fit.status << " ("
           << fit.message << ")\n";

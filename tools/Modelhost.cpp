@@ -28,6 +28,7 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
   addEvalCommand(app, &action);
   addGridCommand(app, &action);
   addFitCommands(app, &action);
+  addModelsCommand(app, &action);
 
   try {
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());

@@ -16,5 +16,6 @@ using Action = std::function<int(std::ostream& out)>;
 void addEvalCommand(CLI::App& app, Action* chosen);
 void addGridCommand(CLI::App& app, Action* chosen);
 void addFitCommands(CLI::App& app, Action* chosen);  // fit and minima, where built
+void addModelsCommand(CLI::App& app, Action* chosen);
 
 }  // namespace modelhost

@@ -1,0 +1,23 @@
+// Osborne 1 as host programs know it: Moré, Garbow and Hillstrom's problem
+// 17 (also NIST StRD MGH17), its abscissae, data and published results.
+#include "curves/Osborne1Parameters.h"
+#include "host/ModelDescription.h"
+
+namespace host {
+
+ModelSpec describeOsborne1() {
+  ModelSpec model{.prefix = "Osb1",
+                  .alias = "osborne1",
+                  .kind = ModelKind::curve,
+                  .parameters = curveParameters(curves::osborne1::kParameters)};
+  for (int i = 0; i < 33; ++i) model.abscissae.push_back(10.0 * i);
+  model.dataFile = "osborne1.csv";
+  model.published = PublishedFit{0.879026,
+                                 5.46489e-5,
+                                 {{"NIST MGH17 start 1", {50, 150, -100, 1, 2}},
+                                  scaledStart(model.parameters, 10),
+                                  scaledStart(model.parameters, 100)}};
+  return model;
+}
+
+}  // namespace host

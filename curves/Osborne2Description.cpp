@@ -1,0 +1,21 @@
+// Osborne 2 as host programs know it: Moré, Garbow and Hillstrom's problem
+// 19, its abscissae, data and published results.
+#include "curves/Osborne2Parameters.h"
+#include "host/ModelDescription.h"
+
+namespace host {
+
+ModelSpec describeOsborne2() {
+  ModelSpec model{.prefix = "Osb2",
+                  .alias = "osborne2",
+                  .kind = ModelKind::curve,
+                  .parameters = curveParameters(curves::osborne2::kParameters)};
+  // k/10 as a division: k·0.1 differs from it in the last bit for some k.
+  for (int k = 0; k < 65; ++k) model.abscissae.push_back(k / 10.0);
+  model.dataFile = "osborne2.csv";
+  model.published = PublishedFit{
+      2.09342, 4.01377e-2, {scaledStart(model.parameters, 10), scaledStart(model.parameters, 100)}};
+  return model;
+}
+
+}  // namespace host
