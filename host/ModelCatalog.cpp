@@ -8,15 +8,11 @@ namespace host {
 // The descriptions the build adds, in its order (generated).
 std::vector<ModelSpec> describedModels();
 
-namespace {
-
 bool sameName(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
     return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
   });
 }
-
-}  // namespace
 
 const std::vector<ModelSpec>& models() {
   static const std::vector<ModelSpec> catalog = describedModels();

@@ -49,6 +49,9 @@ const std::vector<ModelSpec>& models();
 // The published starting values, in the model's parameter order.
 std::vector<double> startValues(const ModelSpec& model);
 
+// Names of models and parameters compare without regard to ASCII case.
+bool sameName(std::string_view a, std::string_view b);
+
 // By prefix or alias, case-insensitive; nullptr when unknown.
 const ModelSpec* findModel(std::string_view name);
 

@@ -26,25 +26,36 @@ std::int32_t surfacePointCount(const ModelEntries& entries, std::int32_t nx, std
 GridValues evaluateSurface(const ModelEntries& entries, const ModelSpec& model,
                            std::span<const double> coefficients, const GridSpec& grid,
                            std::int32_t pointCount) {
+  return evaluateSurfaceBlock(entries, model, coefficients, grid, {0, 0, grid.nx, grid.ny}, pointCount);
+}
+
+GridValues evaluateSurfaceBlock(const ModelEntries& entries, const ModelSpec& model,
+                                std::span<const double> coefficients, const GridSpec& grid,
+                                const GridBlock& block, std::int32_t pointCount) {
   if (model.kind != ModelKind::surface) throw std::invalid_argument(model.prefix + " is not a surface");
   if (coefficients.size() != model.parameters.size()) {
     throw std::invalid_argument(model.prefix + " takes " +
                                 std::to_string(model.parameters.size()) + " coefficients");
   }
-  if (grid.nx < 1 || grid.ny < 1 ||
-      static_cast<std::int64_t>(grid.nx) * grid.ny != pointCount) {
+  if (block.nx < 1 || block.ny < 1 || block.column < 0 || block.row < 0 ||
+      std::int64_t{block.column} + block.nx > grid.nx || std::int64_t{block.row} + block.ny > grid.ny) {
+    throw std::invalid_argument("a block outside the grid");
+  }
+  if (static_cast<std::int64_t>(block.nx) * block.ny != pointCount) {
     throw std::runtime_error(model.prefix + "SizeInit_ gave " + std::to_string(pointCount) +
-                             " points for a " + std::to_string(grid.nx) + " x " +
-                             std::to_string(grid.ny) + " grid");
+                             " points for a " + std::to_string(block.nx) + " x " +
+                             std::to_string(block.ny) + " grid");
   }
 
+  const auto xAt = [&](std::int32_t ix) { return axisValue(block.column + ix, grid.nx, grid.xStart, grid.xEnd); };
+  const auto yAt = [&](std::int32_t iy) { return axisValue(block.row + iy, grid.ny, grid.yStart, grid.yEnd); };
   GridValues values;
   values.x.reserve(static_cast<std::size_t>(pointCount));
   values.y.reserve(static_cast<std::size_t>(pointCount));
-  for (std::int32_t iy = 0; iy < grid.ny; ++iy) {
-    const double y = axisValue(iy, grid.ny, grid.yStart, grid.yEnd);
-    for (std::int32_t ix = 0; ix < grid.nx; ++ix) {
-      values.x.push_back(axisValue(ix, grid.nx, grid.xStart, grid.xEnd));
+  for (std::int32_t iy = 0; iy < block.ny; ++iy) {
+    const double y = yAt(iy);
+    for (std::int32_t ix = 0; ix < block.nx; ++ix) {
+      values.x.push_back(xAt(ix));
       values.y.push_back(y);
     }
   }
@@ -54,18 +65,20 @@ GridValues evaluateSurface(const ModelEntries& entries, const ModelSpec& model,
     layout.setRealProperty(model.parameters[k].property, coefficients[k]);
   }
   layout.setIntegerProperty(surfaces::kPointCountProperty, pointCount);
-  layout.setIntegerProperty(surfaces::kNxProperty, grid.nx);
-  layout.setIntegerProperty(surfaces::kNyProperty, grid.ny);
-  layout.setRealProperty(surfaces::kXStartProperty, grid.xStart);
-  layout.setRealProperty(surfaces::kXEndProperty, grid.xEnd);
-  layout.setRealProperty(surfaces::kYStartProperty, grid.yStart);
-  layout.setRealProperty(surfaces::kYEndProperty, grid.yEnd);
+  layout.setIntegerProperty(surfaces::kNxProperty, block.nx);
+  layout.setIntegerProperty(surfaces::kNyProperty, block.ny);
+  // A block one point wide or high takes that coordinate from its start.
+  layout.setRealProperty(surfaces::kXStartProperty, xAt(0));
+  layout.setRealProperty(surfaces::kXEndProperty,
+                         block.column + block.nx == grid.nx ? grid.xEnd : xAt(block.nx - 1));
+  layout.setRealProperty(surfaces::kYStartProperty, yAt(0));
+  layout.setRealProperty(surfaces::kYEndProperty,
+                         block.row + block.ny == grid.ny ? grid.yEnd : yAt(block.ny - 1));
   layout.setInputArray(2, values.x);
   layout.setInputArray(3, values.y);
   layout.addOutputArray(2, static_cast<std::size_t>(pointCount));
-  layout.addVariableArray(1, static_cast<std::size_t>(grid.nx));
-  layout.addVariableArray(2, static_cast<std::size_t>(grid.ny));
-
+  layout.addVariableArray(1, static_cast<std::size_t>(block.nx));
+  layout.addVariableArray(2, static_cast<std::size_t>(block.ny));
   checkSurfaceLayout(layout);
   entries.simul(layout.typeArg(), nullptr, nullptr, nullptr, nullptr, nullptr, layout.realData(),
                 layout.resultData(), layout.intData(), nullptr);

@@ -39,4 +39,21 @@ GridValues evaluateSurface(const ModelEntries& entries, const ModelSpec& model,
                            std::span<const double> coefficients, const GridSpec& grid,
                            std::int32_t pointCount);
 
+// A rectangle of a grid's points: columns column .. column + nx − 1 and
+// rows row .. row + ny − 1.
+struct GridBlock {
+  std::int32_t column, row;
+  std::int32_t nx, ny;
+};
+
+// Evaluates one block of the grid as a call of its own, so that a large
+// grid can be evaluated a bounded piece at a time: the block's mesh
+// (pointCount points, as the sizing entry gave for its nx and ny) carries
+// the coordinates the points have in the whole grid, its ranges run from
+// its first to its last point. Each z equals the one a call over the whole
+// grid gives; the axes are the block's own.
+GridValues evaluateSurfaceBlock(const ModelEntries& entries, const ModelSpec& model,
+                                std::span<const double> coefficients, const GridSpec& grid,
+                                const GridBlock& block, std::int32_t pointCount);
+
 }  // namespace host

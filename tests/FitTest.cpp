@@ -192,6 +192,95 @@ TEST(Plot, WithoutGnuplotSaysWhatToInstallAndLeavesNoFile) {
   fs::remove_all(directory);
 }
 
+// A directory holding a stand-in "gnuplot" that runs the given shell
+// commands, to put first on PATH.
+fs::path fakeGnuplot(const std::string& name, const std::string& commands) {
+  const fs::path directory = freshDirectory(name);
+  const fs::path program = directory / "gnuplot";
+  std::ofstream(program) << "#!/bin/sh\n" << commands << "\n";
+  fs::permissions(program, fs::perms::owner_all);
+  return directory;
+}
+
+// Runs modelhost with PATH set to path only.
+Outcome runWithPath(const std::string& path, const std::vector<std::string>& arguments) {
+  const std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", path.c_str(), 1);
+  const Outcome run = runModelhost(arguments);
+  setenv("PATH", saved.c_str(), 1);
+  return run;
+}
+
+TEST(Plot, WithoutGnuplotRefusedBeforeAnyWork) {
+  // Found out before the module is even loaded: a missing module would
+  // otherwise be the complaint.
+  const fs::path directory = freshDirectory("plot-first");
+  const Outcome run = runWithPath(directory.string(), {"fit", "bard", "--module", "/nonexistent/module.so",
+                                                       "--plot", (directory / "fit.svg").string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("gnuplot not found"), std::string::npos) << run.err;
+  EXPECT_EQ(leftovers(directory), std::vector<std::string>{});
+  fs::remove_all(directory);
+}
+
+TEST(Plot, WhenGnuplotFailsItsMessageIsShownAndTheResultsKept) {
+  const fs::path fake = fakeGnuplot("plot-fails", "echo 'set output ARG1' >&2\necho '          ^' >&2\n"
+                                                  "printf 'line 2: cannot open \\033[31m file\\n' >&2\nexit 1");
+  const fs::path directory = freshDirectory("plot-fails-here");
+  const Outcome fit = runWithPath(fake.string(), {"fit", "bard", "--plot", (directory / "fit.svg").string()});
+  EXPECT_EQ(fit.status, 1);
+  EXPECT_NE(fit.out.find("status       1"), std::string::npos) << fit.out;
+  EXPECT_EQ(fit.err, "modelhost: gnuplot failed: line 2: cannot open ?[31m file\n");
+  const Outcome grid = runWithPath(fake.string(), {"grid", "paraboloid", "--plot", (directory / "g.png").string()});
+  EXPECT_EQ(grid.status, 1);
+  EXPECT_EQ(grid.out, runModelhost({"grid", "paraboloid"}).out);
+  EXPECT_NE(grid.err.find("cannot open"), std::string::npos) << grid.err;
+  EXPECT_EQ(leftovers(directory), std::vector<std::string>{});
+  fs::remove_all(directory);
+  fs::remove_all(fake);
+}
+
+TEST(Plot, NoFileNameOrTitleTextBecomesGnuplotCommands) {
+  // In a gnuplot string a backtick runs a command; in 'set output' a
+  // leading '|' pipes into one; in a data file name a leading '<' reads
+  // from one. None of that may happen with names from outside.
+  if (!haveGnuplot()) GTEST_SKIP() << "gnuplot is not installed (apt-get install gnuplot-nox)";
+  const fs::path directory = freshDirectory("plot-hostile");
+  const fs::path data = directory / "x`touch injected`\"`touch injected2`.csv";
+  const Outcome synthetic = runModelhost({"eval", "bard"});
+  std::ofstream(data) << synthetic.out;
+  const fs::path piped = directory / "|touch injected3";
+  fs::create_directories(piped);
+  const std::string saved = fs::current_path().string();
+  fs::current_path(directory);
+  const Outcome run = runModelhost({"fit", "bard", "--data", data.string(), "--plot", "|touch injected3/fit.svg"});
+  fs::current_path(saved);
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::ifstream file(piped / "fit.svg");
+  const std::string svg((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(svg.find("injected`"), std::string::npos) << "the title shows the name as it is";
+  std::vector<std::string> names = leftovers(directory);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{data.filename().string(), "|touch injected3"}));
+  EXPECT_EQ(leftovers(piped), std::vector<std::string>{"fit.svg"});
+  fs::remove_all(directory);
+}
+
+TEST(Fit, DataWithAByteOrderMarkOrOnStandardInput) {
+  const Outcome data = runModelhost({"eval", "bard", "--param", "x1=0.1", "--param", "x2=1.2", "--param", "x3=2.3"});
+  ASSERT_EQ(data.status, 0) << data.err;
+  const std::string path = writeFile("bom.csv", "\xEF\xBB\xBF" + data.out);
+  const Outcome fromFile = runModelhost({"fit", "bard", "--data", path, "--json"});
+  const Outcome fromInput = runModelhost({"fit", "bard", "--data", "-", "--json"}, "\xEF\xBB\xBF" + data.out);
+  ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+  ASSERT_EQ(fromInput.status, 0) << fromInput.err;
+  EXPECT_EQ(fromInput.out, fromFile.out);
+  EXPECT_NEAR(nlohmann::json::parse(fromFile.out)["parameters"]["x3"].get<double>(), 2.3, 1e-9);
+  const Outcome text = runModelhost({"fit", "bard", "--data", "-"}, data.out);
+  EXPECT_NE(text.out.find("data         standard input, 15 points"), std::string::npos) << text.out;
+}
+
 struct BadFit {
   const char* name;
   std::string data;          // file content; empty: use path as given
@@ -254,7 +343,11 @@ INSTANTIATE_TEST_SUITE_P(
                "no directory"},
         BadFit{"PlotExtension", kGood, "", {"--plot", "fit.pdf"}, ".svg or .png"},
         BadFit{"PlotWithoutExtension", kGood, "", {"--plot", "fit"}, ".svg or .png"},
-        BadFit{"UnknownParameter", kGood, "", {"--param", "x7=1"}, "x7"}),
+        BadFit{"UnknownParameter", kGood, "", {"--param", "x7=1"}, "x7"},
+        BadFit{"EmptyDataName", "", "", {}, "--data"},
+        BadFit{"EmptyPlotName", kGood, "", {"--plot", ""}, "--plot"},
+        BadFit{"ByteOrderMarkInTheMiddle", "t,y\n0,1\n\xEF\xBB\xBF" "10,0.9\n", "", {}, "line 3"},
+        BadFit{"PlotInUnwritableDirectory", kGood, "", {"--plot", "/sys/fit.svg"}, "cannot write in"}),
     [](const testing::TestParamInfo<BadFit>& info) { return std::string(info.param.name); });
 
 }  // namespace

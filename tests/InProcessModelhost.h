@@ -15,9 +15,12 @@ struct Outcome {
   std::string err;
 };
 
-inline Outcome runModelhost(const std::vector<std::string>& arguments) {
+// standardInput is what a file named "-" reads.
+inline Outcome runModelhost(const std::vector<std::string>& arguments,
+                            const std::string& standardInput = "") {
+  std::istringstream in(standardInput);
   std::ostringstream out, err;
-  const int status = modelhost::run(arguments, out, err);
+  const int status = modelhost::run(arguments, in, out, err);
   return {status, out.str(), err.str()};
 }
 

@@ -8,9 +8,14 @@
 #include <map>
 #include <sstream>
 
+#include "host/ModelCatalog.h"
 #include "host/ModuleLoader.h"
+#include "host/SurfaceCall.h"
 #include "tests/InProcessModelhost.h"
 #include "tests/ModuleUnderTest.h"
+#include "tools/FilePath.h"
+#include "tools/NumberFormat.h"
+#include "tools/Plot.h"
 
 namespace {
 
@@ -24,9 +29,11 @@ std::vector<std::string> lines(const std::string& text) {
   return result;
 }
 
+// name may hold any UTF-8; the file is created under that name on every
+// platform (by wide name on Windows).
 std::string writeFile(const std::string& name, const std::string& content) {
   const std::string path = testing_support::scratchFilePath(name);
-  std::ofstream(path, std::ios::binary) << content;
+  std::ofstream(modelhost::filePath(path), std::ios::binary) << content;
   return path;
 }
 
@@ -90,6 +97,69 @@ TEST(ModelhostEval, AbscissaeFromAFileWithCommentsAndCrLf) {
   EXPECT_EQ(rows[2].substr(0, 3), "10,");
 }
 
+TEST(ModelhostEval, AFileWithAByteOrderMarkANonAsciiNameOrOnStandardInput) {
+  // The same abscissae three ways: behind a UTF-8 byte-order mark (as
+  // spreadsheets write it), from a file whose name is not ASCII, and from
+  // standard input named "-".
+  const std::string expected = runModelhost({"eval", "osborne1", "--t", "0,10"}).out;
+  ASSERT_EQ(lines(expected).size(), 3u);
+  const std::string marked = writeFile("eval-bom.txt", "\xEF\xBB\xBFt\r\n0\r\n10\r\n");
+  const std::string named = writeFile("eval-\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80.txt", "0\n10\n");
+  for (const std::string& path : {marked, named}) {
+    const Outcome run = runModelhost({"eval", "osborne1", "--t-file", path});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, expected) << path;
+  }
+  const Outcome piped = runModelhost({"eval", "osborne1", "--t-file", "-"}, "\xEF\xBB\xBFt\n0\n10\n");
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.out, expected);
+  // A mark anywhere else is no number, and standard input is named as such.
+  const Outcome late = runModelhost({"eval", "osborne1", "--t-file", "-"}, "0\n\xEF\xBB\xBF" "10\n");
+  EXPECT_EQ(late.status, 2);
+  EXPECT_NE(late.err.find("standard input line 2"), std::string::npos) << late.err;
+}
+
+TEST(ModelhostEval, ParameterNamesIgnoreCaseLikeModelNames) {
+  const Outcome run = runModelhost({"eval", "OSB1", "--param", "X1=2.5", "--param", "x2=0", "--param", "X3=0",
+                                    "--t", "0"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "t,y\n0,2.5\n");
+}
+
+TEST(ModelhostGrid, BlockwiseEvaluationEqualsOneCallOverTheWholeGrid) {
+  // modelhost goes through the module in blocks of at most 65536 points:
+  // 300 x 300 in whole rows, 65537 x 2 in pieces of a row (the last one a
+  // single point, whose x the module takes from the range start). Each z
+  // must be the one a single call over the whole mesh gives.
+  const host::ModelSpec& model = *host::findModel("test3d2");
+  struct Case {
+    std::int32_t nx, ny;
+    double xStart, xEnd, yStart, yEnd;
+  };
+  for (const Case& c : {Case{300, 300, -2.5, 1.75, 3, -0.3}, Case{65537, 2, -1, 3, 0.5, -0.25}}) {
+    const host::GridSpec grid{c.nx, c.ny, c.xStart, c.xEnd, c.yStart, c.yEnd};
+    const host::GridValues whole = host::evaluateSurface(testing_support::entries(model.prefix), model,
+                                                         host::startValues(model), grid, c.nx * c.ny);
+    const auto range = [](double start, double end) {
+      return modelhost::formatDouble(start) + ":" + modelhost::formatDouble(end);
+    };
+    const Outcome run = runModelhost({"grid", "test3d2", "--nx", std::to_string(c.nx), "--ny",
+                                      std::to_string(c.ny), "--x", range(c.xStart, c.xEnd), "--y",
+                                      range(c.yStart, c.yEnd)});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto rows = lines(run.out);
+    ASSERT_EQ(rows.size(), whole.z.size() + 1);
+    std::size_t differing = 0;
+    for (std::size_t j = 0; j < whole.z.size(); ++j) {
+      const std::string expected = modelhost::formatDouble(whole.x[j]) + "," +
+                                   modelhost::formatDouble(whole.y[j]) + "," +
+                                   modelhost::formatDouble(whole.z[j]);
+      if (rows[j + 1] != expected && differing++ < 3) ADD_FAILURE() << j << ": " << rows[j + 1] << " vs " << expected;
+    }
+    EXPECT_EQ(differing, 0u) << c.nx << " x " << c.ny;
+  }
+}
+
 TEST(ModelhostGrid, DefaultParaboloidIsTheUnitBowlOnTwentyOneByTwentyOne) {
   const Outcome run = runModelhost({"grid", "paraboloid"});
   ASSERT_EQ(run.status, 0) << run.err;
@@ -144,6 +214,15 @@ std::string hostileFile(const std::string& token) {
   if (token == "@header@") content = "t\n";
   if (token == "@binary@") content = std::string("0\n\x7f" "ELF\0\x01\x02\n", 10);
   if (token == "@bigline@") content = "0\n" + std::string(10 << 20, '7') + "\n";
+  if (token == "@loop@") {
+    // Two symbolic links naming each other.
+    const std::string first = testing_support::scratchFilePath("loop-a"), second = testing_support::scratchFilePath("loop-b");
+    std::error_code ignored;
+    std::filesystem::create_symlink(second, first, ignored);
+    std::filesystem::create_symlink(first, second, ignored);
+    return written[token] = first;
+  }
+  if (token == "@plotdir@") return written[token] = testing_support::scratchFilePath("heat.svg");
   return written[token] = writeFile(token.substr(1, token.size() - 2) + ".txt", content);
 }
 
@@ -163,13 +242,20 @@ TEST_P(ModelhostBadInput, OneLineOnStderrAndStatusTwo) {
   ASSERT_EQ(lines(run.err).size(), 1u) << run.err.substr(0, 500);
   EXPECT_EQ(run.err.rfind("modelhost: ", 0), 0u) << run.err.substr(0, 500);
   EXPECT_NE(run.err.find(GetParam().mentions), std::string::npos) << run.err.substr(0, 500);
-  // Short enough to read, whatever the input held.
+  // Short enough to read, whatever the input held, and nothing in it a
+  // terminal would act on.
   EXPECT_LT(run.err.size(), 400u);
+  for (std::size_t k = 0; k + 1 < run.err.size(); ++k) {
+    const auto c = static_cast<unsigned char>(run.err[k]);
+    EXPECT_FALSE(c < 0x20 || c == 0x7f) << "control character at " << k << ": " << run.err;
+  }
 }
 
 const std::string kMissingFile = host::programDirectory() + "no-such-abscissae.txt";
 const std::string kBadFile = writeFile("bad-abscissae.txt", "0\n10\nten\n");
 const std::string kEmptyFile = writeFile("empty-abscissae.txt", "# nothing\n\n");
+// A build without plots refuses --plot before looking at the path.
+const std::string kPlotNoDirectory = modelhost::plotsAvailable() ? "no directory" : "does not draw plots";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ModelhostBadInput,
@@ -217,15 +303,125 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"BinaryFile", {"eval", "osb1", "--t-file", "@binary@"}, "not a text file"},
         BadInput{"TenMegabyteLine", {"eval", "osb1", "--t-file", "@bigline@"}, "line 2"},
         BadInput{"PlotInMissingDirectory",
-                 {"grid", "paraboloid", "--plot", "/nonexistent-directory/grid.svg"}, "no directory"},
+                 {"grid", "paraboloid", "--plot", "/nonexistent-directory/grid.svg"}, kPlotNoDirectory},
         BadInput{"PlotPathIsADirectory", {"grid", "paraboloid", "--plot", "/tmp.svg/"}, "--plot"},
         BadInput{"GridOfTwoToThe31Points", {"grid", "paraboloid", "--nx", "65536", "--ny", "32768"},
-                 "points"}
+                 "points"},
+        BadInput{"MissingFileSaysWhy", {"eval", "osb1", "--t-file", kMissingFile}, "no such file or directory"},
+        BadInput{"FileNameTooLong", {"eval", "osb1", "--t-file", std::string(5000, 'n')}, "'nnnnn"},
+        BadInput{"EmptyModuleName", {"eval", "osb1", "--module", ""}, "--module"},
+        BadInput{"EmptyAbscissaList", {"eval", "osb1", "--t", ""}, "--t"},
+        BadInput{"EmptyAbscissaFileName", {"eval", "osb1", "--t-file="}, "--t-file"},
+        BadInput{"EmptyParameter", {"eval", "osb1", "--param", ""}, "--param"},
+        BadInput{"EmptyPlotName", {"grid", "paraboloid", "--plot", ""}, "--plot"},
+        BadInput{"EmptyCount", {"grid", "paraboloid", "--nx", ""}, "--nx"},
+        BadInput{"RepeatedParameterInOtherCase", {"eval", "osb1", "--param", "x1=1", "--param", "X1=2"},
+                 "more than once"},
+        BadInput{"RangeReversedBeyondDoubles", {"grid", "paraboloid", "--x", "1e308:-1e308"}, "1e308:-1e308"},
+        BadInput{"RangeSpanBeyondDoubles", {"grid", "paraboloid", "--y", "-1e308:1e308", "--ny", "3"},
+                 "-1e308:1e308"},
+        BadInput{"HeatMapOfOneRow", {"grid", "paraboloid", "--ny", "1", "--plot", "@plotdir@"}, "heat map"},
+        BadInput{"HeatMapOfOneColumn", {"grid", "paraboloid", "--nx", "1", "--plot", "@plotdir@"}, "heat map"},
+        BadInput{"EscapesInModelName", {"eval", "\x1b]0;owned\x07osb\x9b"}, "'?]0;owned?osb?'"},
+        BadInput{"C1ControlInValue", {"eval", "osb1", "--param", "x1=1\xC2\x9B" "31m"}, "'1?31m'"},
+        BadInput{"EscapeInUnknownOption", {"eval", "osb1", "--bo\x1bgus"}, "--bo?gus"},
+        BadInput{"EscapeInFileName", {"eval", "osb1", "--t-file", "/nonexistent/\x1b[2J"}, "/nonexistent/?[2J"}
 #if !defined(_WIN32)
         ,
-        BadInput{"EndlessDevice", {"eval", "osb1", "--t-file", "/dev/zero"}, "not a regular file"}
+        BadInput{"EndlessDevice", {"eval", "osb1", "--t-file", "/dev/zero"}, "not a regular file"},
+        BadInput{"SymbolicLinkLoop", {"eval", "osb1", "--t-file", "@loop@"}, "too many levels of symbolic links"},
+        BadInput{"PlotInUnwritableDirectory", {"grid", "paraboloid", "--plot", "/sys/grid.svg"}, "cannot write in"}
+#else
+        ,
+        BadInput{"PlotInThisBuild", {"grid", "paraboloid", "--plot", "@plotdir@"}, "does not draw plots"}
 #endif
         ),
     [](const testing::TestParamInfo<BadInput>& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+// An output that takes the first limit bytes and then fails every write,
+// as a full disk or a closed pipe does; it counts what was still offered.
+class FailingOutput : public std::streambuf {
+ public:
+  explicit FailingOutput(std::size_t limit) : limit_(limit) {}
+  std::size_t offeredAfterFailure() const { return offered_; }
+
+ protected:
+  std::streamsize xsputn(const char*, std::streamsize count) override {
+    if (taken_ + static_cast<std::size_t>(count) <= limit_) {
+      taken_ += static_cast<std::size_t>(count);
+      return count;
+    }
+    offered_ += static_cast<std::size_t>(count);
+    return 0;
+  }
+  int_type overflow(int_type c) override {
+    const char one = static_cast<char>(c);
+    return xsputn(&one, 1) == 1 ? c : traits_type::eof();
+  }
+
+ private:
+  std::size_t limit_;
+  std::size_t taken_ = 0;
+  std::size_t offered_ = 0;
+};
+
+struct FailingWrite {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::size_t limit;  // bytes the output takes before failing
+};
+
+void PrintTo(const FailingWrite& c, std::ostream* os) { *os << c.name; }
+
+class ModelhostFailingOutput : public testing::TestWithParam<FailingWrite> {};
+
+TEST_P(ModelhostFailingOutput, IsAFailureWithOneLineNotSuccess) {
+  FailingOutput buffer(GetParam().limit);
+  std::ostream out(&buffer);
+  std::istringstream in;
+  std::ostringstream err;
+  const int status = modelhost::run(GetParam().arguments, in, out, err);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(lines(err.str()).size(), 1u) << err.str();
+  EXPECT_EQ(err.str().rfind("modelhost: cannot write the output", 0), 0u) << err.str();
+  // The work stops at the first failed write rather than running on.
+  EXPECT_LT(buffer.offeredAfterFailure(), 1u << 17);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ModelhostFailingOutput,
+    testing::Values(FailingWrite{"EvalNothingTaken", {"eval", "osborne1"}, 0},
+                    FailingWrite{"EvalCutShort", {"eval", "osborne2"}, 100},
+                    FailingWrite{"GridNothingTaken", {"grid", "paraboloid"}, 0},
+                    FailingWrite{"LargeGridMidway", {"grid", "test3d2", "--nx", "2000", "--ny", "2000"}, 1 << 20},
+                    FailingWrite{"Models", {"models", "--json"}, 0},
+                    FailingWrite{"Help", {"grid", "--help"}, 10}),
+    [](const testing::TestParamInfo<FailingWrite>& info) { return std::string(info.param.name); });
+
+TEST(ModelhostHelp, OffersOnlyWhatThisBuildCanDo) {
+  // Every subcommand the help lists does its work here: none answers that
+  // it is not part of the build. And --plot is offered only where plots are
+  // drawn.
+  const Outcome help = runModelhost({"--help"});
+  ASSERT_EQ(help.status, 0) << help.err;
+  const auto listed = help.out.substr(help.out.find("Subcommands:"));
+  int commands = 0;
+  for (const char* name : {"eval", "grid", "fit", "minima"}) {
+    if (listed.find(std::string("\n  ") + name + " ") == std::string::npos) continue;
+    ++commands;
+    const Outcome run = runModelhost({name, "osb1", "--t", "0"});
+    EXPECT_EQ(run.err.find("not part of this build"), std::string::npos) << name << ": " << run.err;
+  }
+  EXPECT_GE(commands, 2) << help.out;
+  for (const char* name : {"grid", "fit"}) {
+    const Outcome sub = runModelhost({name, "--help"});
+    if (sub.status != 0) continue;  // not in this build at all
+    EXPECT_EQ(sub.out.find("--plot") != std::string::npos, modelhost::plotsAvailable()) << sub.out;
+  }
+}
 
 }  // namespace

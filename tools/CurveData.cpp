@@ -47,8 +47,8 @@ CurveData parseCurveData(const std::vector<TextLine>& lines, const std::string& 
   return data;
 }
 
-CurveData readCurveData(const std::string& path) {
-  return parseCurveData(readTextLines(path), "'" + path + "'");
+CurveData readCurveData(const std::string& path, std::istream& standardInput) {
+  return parseCurveData(readTextLines(path, standardInput), sourceName(path));
 }
 
 CurveData builtinCurveData(const std::string& file) {

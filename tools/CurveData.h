@@ -19,7 +19,8 @@ struct CurveData {
 // missing or extra column, or a value that is not a finite number.
 CurveData parseCurveData(const std::vector<TextLine>& lines, const std::string& source);
 
-CurveData readCurveData(const std::string& path);
+// From a file, or from standardInput when path is "-".
+CurveData readCurveData(const std::string& path, std::istream& standardInput);
 
 // A curve's published data, built in from data/<file>.
 CurveData builtinCurveData(const std::string& file);

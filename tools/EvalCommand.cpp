@@ -1,9 +1,8 @@
 // modelhost eval: one curve evaluated at a list of abscissae, printed as CSV.
 #include <memory>
-#include <sstream>
 
 #include "host/CurveCall.h"
-#include "tools/NumberFormat.h"
+#include "tools/CsvOutput.h"
 #include "tools/NumberParsing.h"
 #include "tools/ParameterOptions.h"
 #include "tools/SharedOptions.h"
@@ -34,37 +33,37 @@ std::vector<double> listAbscissae(const std::string& list) {
 }
 
 // One abscissa per line; blank lines, '#' comments and a header "t" skipped.
-std::vector<double> fileAbscissae(const std::string& path) {
+std::vector<double> fileAbscissae(const std::string& path, std::istream& in) {
   std::vector<double> t;
-  const auto lines = dataLines(readTextLines(path));
+  const std::string source = sourceName(path);
+  const auto lines = dataLines(readTextLines(path, in));
   for (const TextLine& line : lines) {
     if (t.empty() && &line == &lines.front() && line.text == "t") continue;
     const auto value = parseFiniteDouble(line.text);
     if (!value) {
-      throw UsageError("'" + path + "' line " + std::to_string(line.number) + ": " + inputText(line.text) +
+      throw UsageError(source + " line " + std::to_string(line.number) + ": " + inputText(line.text) +
                        " is not a finite number");
     }
     t.push_back(*value);
   }
-  if (t.empty()) throw UsageError("'" + path + "' holds no abscissae");
+  if (t.empty()) throw UsageError(source + " holds no abscissae");
   return t;
 }
 
-int runEval(const EvalOptions& options, std::ostream& out) {
+int runEval(const EvalOptions& options, std::istream& in, std::ostream& out) {
   const host::ModelSpec& model = requireModel(options.model, host::ModelKind::curve);
   const std::vector<double> parameters = applyParameters(model, options.parameters);
   const std::vector<double> t = !options.abscissaList.empty()   ? listAbscissae(options.abscissaList)
-                                : !options.abscissaFile.empty() ? fileAbscissae(options.abscissaFile)
+                                : !options.abscissaFile.empty() ? fileAbscissae(options.abscissaFile, in)
                                                                 : model.abscissae;
   const host::ModelModule module(modulePath(options.module));
   host::CurveCall call(module.entries(model.prefix), model, t);
   call.sizeInit();
   const auto y = call.evaluate(parameters);
 
-  std::ostringstream csv;
-  csv << "t,y\n";
-  for (std::size_t i = 0; i < t.size(); ++i) csv << formatDouble(t[i]) << ',' << formatDouble(y[i]) << '\n';
-  out << csv.str();
+  CsvWriter csv(out, "t,y");
+  for (std::size_t i = 0; i < t.size(); ++i) csv.row({t[i], y[i]});
+  csv.finish();
   return kExitOk;
 }
 
@@ -75,10 +74,13 @@ void addEvalCommand(CLI::App& app, Action* chosen) {
   CLI::App* eval = app.add_subcommand("eval", "Evaluate a curve model at its abscissae (CSV t,y)");
   addModelArgument(eval, options->model, host::ModelKind::curve);
   addModuleOption(eval, options->module);
-  eval->add_option("--param", options->parameters, "NAME=VALUE, e.g. x1=0.4 (repeatable)");
-  auto* list = eval->add_option("--t", options->abscissaList, "Comma-separated abscissae");
-  eval->add_option("--t-file", options->abscissaFile, "File with one abscissa per line")->excludes(list);
-  eval->callback([options, chosen] { *chosen = [options](std::ostream& out) { return runEval(*options, out); }; });
+  addValueOption(eval, "--param", options->parameters, "NAME=VALUE, e.g. x1=0.4 (repeatable)");
+  auto* list = addValueOption(eval, "--t", options->abscissaList, "Comma-separated abscissae");
+  addValueOption(eval, "--t-file", options->abscissaFile, "File with one abscissa per line ('-': standard input)")
+      ->excludes(list);
+  eval->callback([options, chosen] {
+    *chosen = [options](std::istream& in, std::ostream& out) { return runEval(*options, in, out); };
+  });
 }
 
 }  // namespace modelhost

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <iomanip>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "fit/CurveFit.h"
 #include "host/CurveCall.h"
+#include "tools/CheckedOutput.h"
 #include "tools/CurveData.h"
 #include "tools/NumberFormat.h"
 #include "tools/ParameterOptions.h"
@@ -28,16 +30,16 @@ struct FitOptions {
   std::string data;
   std::vector<std::string> parameters;
   bool json = false;
-  std::string plot;
+  PlotOption plot;
 };
 
 double sumOfSquares(double norm) { return norm * norm; }
 
-CurveData loadData(const FitOptions& options, const host::ModelSpec& model) {
+CurveData loadData(const FitOptions& options, const host::ModelSpec& model, std::istream& in) {
   if (options.data.empty() && model.dataFile.empty()) {
     throw UsageError(model.prefix + " has no built-in data; give --data FILE");
   }
-  CurveData data = options.data.empty() ? builtinCurveData(model.dataFile) : readCurveData(options.data);
+  CurveData data = options.data.empty() ? builtinCurveData(model.dataFile) : readCurveData(options.data, in);
   if (data.t.size() < model.parameters.size()) {
     throw UsageError(data.source + ": " + std::to_string(data.t.size()) + " points, fewer than the " +
                      std::to_string(model.parameters.size()) + " parameters of " + model.prefix);
@@ -84,31 +86,37 @@ std::string jsonReport(const host::ModelSpec& model, const curvefit::FitResult& 
   return report.dump(2) + "\n";
 }
 
-FitPlot fitPlot(const host::ModelEntries& entries, const host::ModelSpec& model,
-                const CurveData& data, const curvefit::FitResult& fit) {
-  FitPlot plot{model.prefix + " fitted to " + data.source, data.t, data.y, {}, {}};
+// The measured points, then the fitted curve sampled densely over their
+// range.
+void drawFit(Plot& plot, const host::ModelEntries& entries, const host::ModelSpec& model,
+             const CurveData& data, const curvefit::FitResult& fit) {
+  for (std::size_t i = 0; i < data.t.size(); ++i) plot.row({data.t[i], data.y[i]});
+  plot.endDataSet();
   const auto [low, high] = std::minmax_element(data.t.begin(), data.t.end());
   constexpr int kSamples = 400;
-  for (int k = 0; k <= kSamples; ++k) plot.curveT.push_back(*low + (*high - *low) * k / kSamples);
-  host::CurveCall call(entries, model, plot.curveT);
+  std::vector<double> t;
+  for (int k = 0; k <= kSamples; ++k) t.push_back(*low + (*high - *low) * k / kSamples);
+  host::CurveCall call(entries, model, t);
   call.sizeInit();
   const auto y = call.evaluate(fit.fitted);
-  plot.curveY.assign(y.begin(), y.end());
-  return plot;
+  for (std::size_t i = 0; i < t.size(); ++i) plot.row({t[i], y[i]});
+  plot.draw(model.prefix + " fitted to " + data.source);
 }
 
-int runFit(const FitOptions& options, std::ostream& out) {
+int runFit(const FitOptions& options, std::istream& in, std::ostream& out) {
   const host::ModelSpec& model = requireModel(options.model, host::ModelKind::curve);
   const std::vector<double> start = applyParameters(model, options.parameters);
-  if (!options.plot.empty()) checkPlotPath(options.plot);
-  const CurveData data = loadData(options, model);
+  const CurveData data = loadData(options, model, in);
+  std::optional<Plot> plot;
+  if (options.plot.requested()) plot.emplace(options.plot.path, PlotKind::fit);
 
   const host::ModelModule module(modulePath(options.module));
   const host::ModelEntries entries = module.entries(model.prefix);
   const curvefit::FitResult fit = curvefit::fitCurve(entries, model, {data.t, data.y}, start);
-  if (!options.plot.empty()) plotFit(fitPlot(entries, model, data, fit), options.plot);
-
-  out << (options.json ? jsonReport(model, fit) : textReport(model, data, fit));
+  // The report first: a plot that fails after all does not take it along.
+  writeChecked(out, options.json ? jsonReport(model, fit) : textReport(model, data, fit));
+  flushChecked(out);
+  if (plot) drawFit(*plot, entries, model, data, fit);
   return fit.converged ? kExitOk : kExitFailure;
 }
 
@@ -137,7 +145,7 @@ int runMinima(const std::string& modulePathOption, std::ostream& out) {
           << expected.str() << std::setw(8) << (agree ? "yes" : "NO") << fit.status << " ("
           << fit.message << ")\n";
   }
-  out << table.str();
+  writeChecked(out, table.str());
   return allAgree ? kExitOk : kExitFailure;
 }
 
@@ -148,17 +156,22 @@ void addFitCommands(CLI::App& app, Action* chosen) {
   CLI::App* fit = app.add_subcommand("fit", "Fit a curve model to data by least squares (cminpack lmdif)");
   addModelArgument(fit, options->model, host::ModelKind::curve);
   addModuleOption(fit, options->module);
-  fit->add_option("--data", options->data, "CSV file with header t,y (default: the published data)");
-  fit->add_option("--param", options->parameters, "Start value NAME=VALUE (default: the standard start)");
+  addValueOption(fit, "--data", options->data,
+                 "CSV file with header t,y ('-': standard input; default: the published data)");
+  addValueOption(fit, "--param", options->parameters, "Start value NAME=VALUE (default: the standard start)");
   fit->add_flag("--json", options->json, "Print one JSON object instead of the table");
-  fit->add_option("--plot", options->plot, "Also plot data and fitted curve to FILE.svg or FILE.png");
-  fit->callback([options, chosen] { *chosen = [options](std::ostream& out) { return runFit(*options, out); }; });
+  addPlotOption(fit, options->plot, "Also plot data and fitted curve to FILE.svg or FILE.png");
+  fit->callback([options, chosen] {
+    *chosen = [options](std::istream& in, std::ostream& out) { return runFit(*options, in, out); };
+  });
 
   auto module = std::make_shared<std::string>();
   CLI::App* minima = app.add_subcommand(
       "minima", "Fit the three curves to their published data; compare with the published minima");
   addModuleOption(minima, *module);
-  minima->callback([module, chosen] { *chosen = [module](std::ostream& out) { return runMinima(*module, out); }; });
+  minima->callback([module, chosen] {
+    *chosen = [module](std::istream&, std::ostream& out) { return runMinima(*module, out); };
+  });
 }
 
 }  // namespace modelhost

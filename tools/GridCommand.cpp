@@ -1,11 +1,13 @@
 // modelhost grid: one surface sized and evaluated on an nx × ny mesh,
 // printed as CSV x,y,z, one row per grid point.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
-#include <sstream>
+#include <optional>
 
 #include "host/SurfaceCall.h"
-#include "tools/NumberFormat.h"
+#include "tools/CsvOutput.h"
 #include "tools/NumberParsing.h"
 #include "tools/ParameterOptions.h"
 #include "tools/Plot.h"
@@ -17,7 +19,10 @@ namespace modelhost {
 
 namespace {
 
-// Beyond this the tool would allocate gigabytes for one call.
+// The grid goes through the module a block of at most this many points at
+// a time (whole rows where a row is shorter), so memory stays bounded
+// however large the grid is.
+constexpr std::int32_t kBlockPoints = std::int32_t{1} << 16;
 constexpr std::int64_t kMaxGridPoints = std::int64_t{1} << 26;
 
 struct GridOptions {
@@ -28,7 +33,7 @@ struct GridOptions {
   std::string ny = "21";
   std::string xRange = "-1:1";
   std::string yRange = "-1:1";
-  std::string plot;
+  PlotOption plot;
 };
 
 std::int32_t parseCount(const std::string& option, const std::string& text) {
@@ -50,6 +55,18 @@ std::pair<double, double> parseRange(const std::string& option, const std::strin
   throw UsageError(option + ": " + inputText(text) + " is not START:END with two finite numbers");
 }
 
+// Every coordinate i·step + start must be a finite double. The coordinates
+// lie between the first and the last, so a finite step and finite ends
+// are enough.
+void checkAxis(const std::string& option, const std::string& text, std::int32_t n, double start,
+               double end) {
+  if (n < 2) return;
+  const double step = (end - start) / static_cast<double>(n - 1);
+  if (!std::isfinite(step) || !std::isfinite(host::axisValue(n - 1, n, start, end))) {
+    throw UsageError(option + ": " + inputText(text) + " spans more than a double can hold");
+  }
+}
+
 int runGrid(const GridOptions& options, std::ostream& out) {
   const host::ModelSpec& model = requireModel(options.model, host::ModelKind::surface);
   const std::vector<double> coefficients = applyParameters(model, options.parameters);
@@ -64,26 +81,44 @@ int runGrid(const GridOptions& options, std::ostream& out) {
                      " grid has more than " + std::to_string(kMaxGridPoints) + " points");
   }
 
-  if (!options.plot.empty()) checkPlotPath(options.plot);
+  checkAxis("--x", options.xRange, grid.nx, grid.xStart, grid.xEnd);
+  checkAxis("--y", options.yRange, grid.ny, grid.yStart, grid.yEnd);
+
+  std::optional<Plot> plot;
+  if (options.plot.requested()) {
+    // pm3d needs cells, and a grid one point wide has none.
+    if (grid.nx < 2 || grid.ny < 2) {
+      throw UsageError("--plot: a heat map needs at least 2 points along x and along y");
+    }
+    plot.emplace(options.plot.path, PlotKind::heatMap);
+  }
 
   const host::ModelModule module(modulePath(options.module));
   const host::ModelEntries entries = module.entries(model.prefix);
-  const std::int32_t count = host::surfacePointCount(entries, grid.nx, grid.ny);
-  const host::GridValues values = host::evaluateSurface(entries, model, coefficients, grid, count);
-
-  std::ostringstream csv;
-  csv << "x,y,z\n";
-  for (std::size_t j = 0; j < values.z.size(); ++j) {
-    csv << formatDouble(values.x[j]) << ',' << formatDouble(values.y[j]) << ','
-        << formatDouble(values.z[j]) << '\n';
+  CsvWriter csv(out, "x,y,z");
+  const std::int32_t blockColumns = std::min(grid.nx, kBlockPoints);
+  const std::int32_t blockRows = blockColumns < grid.nx ? 1 : std::max(1, kBlockPoints / grid.nx);
+  for (std::int32_t row = 0; row < grid.ny; row += blockRows) {
+    for (std::int32_t column = 0; column < grid.nx; column += blockColumns) {
+      const host::GridBlock block{column, row, std::min(blockColumns, grid.nx - column),
+                                  std::min(blockRows, grid.ny - row)};
+      const std::int32_t count = host::surfacePointCount(entries, block.nx, block.ny);
+      const host::GridValues values =
+          host::evaluateSurfaceBlock(entries, model, coefficients, grid, block, count);
+      for (std::size_t j = 0; j < values.z.size(); ++j) {
+        csv.row({values.x[j], values.y[j], values.z[j]});
+        if (!plot) continue;
+        plot->row({values.x[j], values.y[j], values.z[j]});
+        const bool rowEnds = block.column + block.nx == grid.nx &&
+                             (j + 1) % static_cast<std::size_t>(block.nx) == 0;
+        if (rowEnds) plot->endRow();
+      }
+    }
   }
-  if (!options.plot.empty()) {
-    plotHeatMap({model.prefix + " on a " + std::to_string(grid.nx) + " x " +
-                     std::to_string(grid.ny) + " grid",
-                 values.x, values.y, values.z},
-                options.plot);
+  csv.finish();
+  if (plot) {
+    plot->draw(model.prefix + " on a " + std::to_string(grid.nx) + " x " + std::to_string(grid.ny) + " grid");
   }
-  out << csv.str();
   return kExitOk;
 }
 
@@ -94,13 +129,15 @@ void addGridCommand(CLI::App& app, Action* chosen) {
   CLI::App* grid = app.add_subcommand("grid", "Evaluate a surface model on an nx x ny grid (CSV x,y,z)");
   addModelArgument(grid, options->model, host::ModelKind::surface);
   addModuleOption(grid, options->module);
-  grid->add_option("--param", options->parameters, "NAME=VALUE, e.g. c3=0.5 (repeatable)");
-  grid->add_option("--nx", options->nx, "Points along x (default 21)");
-  grid->add_option("--ny", options->ny, "Points along y (default 21)");
-  grid->add_option("--x", options->xRange, "x axis START:END (default -1:1)");
-  grid->add_option("--y", options->yRange, "y axis START:END (default -1:1)");
-  grid->add_option("--plot", options->plot, "Also draw a heat map to FILE.svg or FILE.png");
-  grid->callback([options, chosen] { *chosen = [options](std::ostream& out) { return runGrid(*options, out); }; });
+  addValueOption(grid, "--param", options->parameters, "NAME=VALUE, e.g. c3=0.5 (repeatable)");
+  addValueOption(grid, "--nx", options->nx, "Points along x (default 21)");
+  addValueOption(grid, "--ny", options->ny, "Points along y (default 21)");
+  addValueOption(grid, "--x", options->xRange, "x axis START:END (default -1:1)");
+  addValueOption(grid, "--y", options->yRange, "y axis START:END (default -1:1)");
+  addPlotOption(grid, options->plot, "Also draw a heat map to FILE.svg or FILE.png");
+  grid->callback([options, chosen] {
+    *chosen = [options](std::istream&, std::ostream& out) { return runGrid(*options, out); };
+  });
 }
 
 }  // namespace modelhost

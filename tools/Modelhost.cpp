@@ -1,8 +1,10 @@
 #include "tools/Modelhost.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "host/ModuleLoader.h"
+#include "tools/CheckedOutput.h"
 #include "tools/Subcommands.h"
 #include "tools/UsageError.h"
 
@@ -10,17 +12,19 @@ namespace modelhost {
 
 namespace {
 
-// Messages stay on one line, whatever the library underneath produced.
+// Messages stay on one short printable line, whatever the library
+// underneath produced or quoted from the input.
 std::string oneLine(std::string text) {
   std::replace(text.begin(), text.end(), '\n', ' ');
   std::replace(text.begin(), text.end(), '\r', ' ');
   while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
+  return printable(text, 300);
 }
 
 }  // namespace
 
-int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+int run(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
+        std::ostream& err) {
   CLI::App app("Command-line host for the testmodels module", "modelhost");
   app.require_subcommand(1);
   app.set_version_flag("--version", "modelhost " TESTMODELS_VERSION);
@@ -34,7 +38,18 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     app.parse(reversed);
   } catch (const CLI::ParseError& error) {
-    if (error.get_exit_code() == 0) return app.exit(error, out, err);  // --help
+    if (error.get_exit_code() == 0) {  // --help
+      std::ostringstream help;
+      app.exit(error, help, err);
+      try {
+        writeChecked(out, help.str());
+        flushChecked(out);
+      } catch (const OutputError& failure) {
+        err << "modelhost: " << oneLine(failure.what()) << '\n';
+        return kExitFailure;
+      }
+      return kExitOk;
+    }
     err << "modelhost: " << oneLine(error.what()) << '\n';
     return kExitUsage;
   }
@@ -46,7 +61,9 @@ int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostre
     return status;
   };
   try {
-    return action(out);
+    const int status = action(in, out);
+    flushChecked(out);
+    return status;
   } catch (const UsageError& error) {
     return fail(error, kExitUsage);
   } catch (const host::ModuleError& error) {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/ModelCatalog.h"
+#include "tools/CheckedOutput.h"
 #include "tools/NumberFormat.h"
 #include "tools/Subcommands.h"
 #include "tools/UsageError.h"
@@ -78,8 +79,8 @@ void addModelsCommand(CLI::App& app, Action* chosen) {
   CLI::App* models = app.add_subcommand("models", "List the models and what is published of each");
   models->add_flag("--json", *asJson, "Print one JSON array with every model's facts");
   models->callback([asJson, chosen] {
-    *chosen = [asJson](std::ostream& out) {
-      out << (*asJson ? json() : table());
+    *chosen = [asJson](std::istream&, std::ostream& out) {
+      writeChecked(out, *asJson ? json() : table());
       return kExitOk;
     };
   });

@@ -32,7 +32,7 @@ std::vector<double> applyParameters(const host::ModelSpec& model,
     }
     const std::string name = assignment.substr(0, equals);
     const auto found = std::find_if(model.parameters.begin(), model.parameters.end(),
-                                    [&](const host::ParameterSpec& p) { return p.name == name; });
+                                    [&](const host::ParameterSpec& p) { return host::sameName(p.name, name); });
     if (found == model.parameters.end()) {
       throw UsageError("unknown parameter " + inputText(name) + " for " + model.prefix + " (parameters: " +
                        parameterNames(model) + ")");

@@ -5,19 +5,24 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <sstream>
+#include <system_error>
+#include <vector>
 
+#include "tools/DisplayText.h"
+#include "tools/FilePath.h"
 #include "tools/NumberFormat.h"
+#include "tools/TemporaryFiles.h"
 #include "tools/UsageError.h"
 
 #if !defined(_WIN32)
 #  include <fcntl.h>
 #  include <spawn.h>
 #  include <sys/wait.h>
+#  include <unistd.h>
 extern char** environ;
 #endif
 
@@ -33,154 +38,225 @@ std::string lower(std::string text) {
   return text;
 }
 
-// Text that goes into the script as a gnuplot string: a double-quoted
-// string in which only a backslash and a double quote need escaping;
-// control characters are dropped.
-std::string gnuplotString(const std::string& text) {
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (static_cast<unsigned char>(c) < 0x20) continue;
-    if (c == '\\' || c == '"') quoted += '\\';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
+#if !defined(_WIN32)
 // gnuplot skips NaN points; infinities would upset its autoscaling.
 std::string plotNumber(double value) { return std::isfinite(value) ? formatDouble(value) : "NaN"; }
 
-std::string terminal(PlotFormat format) {
-  return format == PlotFormat::svg ? "set terminal svg size 900,600 dynamic background rgb 'white'\n"
-                                   : "set terminal png size 900,600\n";
+// The whole script: fixed text, chosen by kind and format only. ARG1 is
+// the output file, ARG2 the data file, ARG3 the title. Both files are
+// absolute paths, so gnuplot never reads them as '<command' or '|command'.
+std::string script(PlotKind kind, PlotFormat format) {
+  std::string text = format == PlotFormat::svg
+                         ? "set terminal svg size 900,600 dynamic background rgb 'white'\n"
+                         : "set terminal png size 900,600\n";
+  text += "set output ARG1\nset title ARG3 noenhanced\n";
+  if (kind == PlotKind::fit) {
+    text +=
+        "set xlabel 't'\nset ylabel 'y'\nset key top right\nset grid\n"
+        "plot ARG2 index 0 using 1:2 with points pointtype 7 title 'data', \\\n"
+        "     ARG2 index 1 using 1:2 with lines linewidth 2 title 'fitted model'\n";
+  } else {
+    text +=
+        "set xlabel 'x'\nset ylabel 'y'\nset cblabel 'z'\nset view map\n"
+        "set palette rgbformulae 33,13,10\n"
+        "splot ARG2 using 1:2:3 with pm3d notitle\n";
+  }
+  return text;
 }
 
-fs::path uniqueSibling(const fs::path& target, const std::string& suffix) {
-  std::random_device random;
-  const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string name = ".";
-  name += target.filename().string();
-  name += '.';
-  name += std::to_string(random());
-  name += suffix;
-  return directory / name;
+// gnuplot as posix_spawnp would find it, looked up before the work.
+std::string findGnuplot() {
+  const char* variable = std::getenv("PATH");
+  std::istringstream directories(variable ? variable : "/usr/local/bin:/usr/bin:/bin");
+  for (std::string directory; std::getline(directories, directory, ':');) {
+    if (directory.empty()) continue;
+    const std::string candidate = directory + "/gnuplot";
+    std::error_code error;
+    if (fs::is_regular_file(candidate, error) && access(candidate.c_str(), X_OK) == 0) {
+      return candidate;
+    }
+  }
+  throw PlotError("gnuplot not found; install it with: apt-get install gnuplot-nox");
 }
 
-#if !defined(_WIN32)
-// Runs gnuplot on the script with the output path as ARG1, without a shell.
-void runGnuplot(const fs::path& script, const fs::path& output) {
-  const std::string scriptPath = script.string();
-  const std::string outputPath = output.string();
-  std::vector<char*> argv{const_cast<char*>("gnuplot"), const_cast<char*>("-c"),
-                          const_cast<char*>(scriptPath.c_str()),
-                          const_cast<char*>(outputPath.c_str()), nullptr};
+// The last line gnuplot wrote that says something, for the message.
+std::string lastLine(const std::string& text) {
+  std::string last;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find_first_not_of(" \t\r^") != std::string::npos) last = line;
+  }
+  return last;
+}
+
+// Runs gnuplot without a shell; its standard error is kept for the
+// message when it fails.
+void runGnuplot(const std::string& program, const std::vector<std::string>& arguments) {
+  std::vector<char*> argv{const_cast<char*>("gnuplot")};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+
+  int pipeEnds[2];
+  if (pipe2(pipeEnds, O_CLOEXEC) != 0) throw PlotError("cannot start gnuplot: " + errnoText(errno));
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  // gnuplot's own chatter goes nowhere; failure is judged by its status.
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
   pid_t pid = 0;
-  const int error = posix_spawnp(&pid, "gnuplot", &actions, nullptr, argv.data(), environ);
+  const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (error == ENOENT) {
-    throw PlotError("gnuplot not found; install it with: apt-get install gnuplot-nox");
+  close(pipeEnds[1]);
+  if (error != 0) {
+    close(pipeEnds[0]);
+    throw PlotError("cannot start gnuplot: " + errnoText(error));
   }
-  if (error != 0) throw PlotError(std::string("cannot start gnuplot: ") + std::strerror(error));
+  setTemporaryFilesWriter(pid);
+
+  std::string messages;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    messages.append(buffer, static_cast<std::size_t>(got));
+    // Only the end matters; a chatty gnuplot must not fill memory.
+    if (messages.size() > 65536) messages.erase(0, messages.size() - 4096);
+  }
+  close(pipeEnds[0]);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw PlotError("gnuplot failed");
-}
-#else
-void runGnuplot(const fs::path&, const fs::path&) {
-  throw PlotError("plots need gnuplot, which this Windows build does not run");
+  setTemporaryFilesWriter(0);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+  const std::string said = lastLine(messages);
+  std::string reason = WIFSIGNALED(status) ? "gnuplot was killed by signal " + std::to_string(WTERMSIG(status))
+                                           : "gnuplot failed";
+  if (!said.empty()) reason += ": " + printable(said, 200);
+  throw PlotError(reason);
 }
 #endif
-
-// Writes the script, runs gnuplot into a temporary file and moves it into
-// place; on any failure nothing is left at or beside the target.
-void render(const std::string& script, const std::string& path) {
-  const fs::path target(path);
-  const fs::path scriptFile = uniqueSibling(target, ".gp");
-  const fs::path partial = uniqueSibling(target, ".part");
-  auto cleanUp = [&] {
-    std::error_code ignored;
-    fs::remove(scriptFile, ignored);
-    fs::remove(partial, ignored);
-  };
-  try {
-    {
-      std::ofstream out(scriptFile, std::ios::binary);
-      out << script;
-      if (!out.flush()) throw PlotError("cannot write beside '" + path + "'");
-    }
-    runGnuplot(scriptFile, partial);
-    std::error_code error;
-    if (!fs::is_regular_file(partial, error) || fs::file_size(partial, error) == 0) {
-      throw PlotError("gnuplot wrote no plot for '" + path + "'");
-    }
-    fs::rename(partial, target, error);
-    if (error) throw PlotError("cannot write '" + path + "': " + error.message());
-  } catch (...) {
-    cleanUp();
-    throw;
-  }
-  cleanUp();
-}
 
 }  // namespace
 
 PlotFormat plotFormat(const std::string& path) {
-  const std::string extension = lower(fs::path(path).extension().string());
+  const std::string extension = lower(filePath(path).extension().string());
   if (extension == ".svg") return PlotFormat::svg;
   if (extension == ".png") return PlotFormat::png;
-  throw UsageError("--plot '" + path + "': the file name must end in .svg or .png");
+  throw UsageError("--plot " + pathText(path) + ": the file name must end in .svg or .png");
 }
 
-void checkPlotPath(const std::string& path) {
-  plotFormat(path);
-  const fs::path target(path);
-  const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
+#if defined(_WIN32)
+bool plotsAvailable() { return false; }
+
+struct Plot::State {};
+
+Plot::Plot(const std::string& path, PlotKind) {
+  throw UsageError("--plot " + pathText(path) +
+                   ": this build of modelhost does not draw plots (they need gnuplot, which it does not run)");
+}
+Plot::~Plot() = default;
+void Plot::row(std::initializer_list<double>) {}
+void Plot::endRow() {}
+void Plot::endDataSet() {}
+void Plot::draw(const std::string&) {}
+#else
+bool plotsAvailable() { return true; }
+
+struct Plot::State {
+  std::string shown;  // the target, for messages
+  fs::path target;
+  PlotFormat format;
+  PlotKind kind;
+  std::string gnuplot;
+  std::unique_ptr<TemporaryFile> script, data, partial;
+  std::FILE* dataStream = nullptr;
+  std::string buffer;
+
+  void flush() {
+    if (buffer.empty()) return;
+    errno = 0;
+    if (std::fwrite(buffer.data(), 1, buffer.size(), dataStream) != buffer.size()) fail(errno);
+    buffer.clear();
+  }
+  [[noreturn]] void fail(int error) const {
+    throw PlotError("cannot write the plot data beside " + shown + ": " + errnoText(error ? error : EIO));
+  }
+};
+
+Plot::Plot(const std::string& path, PlotKind kind) : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  s.shown = pathText(path);
+  s.format = plotFormat(path);
+  s.kind = kind;
   std::error_code error;
+  s.target = fs::absolute(filePath(path), error);
+  if (error) throw UsageError("--plot " + s.shown + ": " + errnoText(error.value()));
+  const fs::path directory = s.target.parent_path();
   if (!fs::is_directory(directory, error)) {
-    throw UsageError("--plot '" + path + "': no directory '" + directory.string() + "'");
+    throw UsageError("--plot " + s.shown + ": no directory " + pathText(directory.string()));
   }
-  if (fs::is_directory(target, error)) throw UsageError("--plot '" + path + "' is a directory");
+  if (fs::is_directory(s.target, error)) throw UsageError("--plot " + s.shown + " is a directory");
+  s.gnuplot = findGnuplot();
+
+  const std::string name = s.target.filename().string();
+  try {
+    s.script = std::make_unique<TemporaryFile>(directory, name, ".gp");
+    s.data = std::make_unique<TemporaryFile>(directory, name, ".dat");
+    s.partial = std::make_unique<TemporaryFile>(directory, name, ".part");
+  } catch (const std::system_error& failure) {
+    throw UsageError("--plot " + s.shown + ": cannot write in " + pathText(directory.string()) + ": " +
+                     errnoText(failure.code().value()));
+  }
+  {
+    std::FILE* file = std::fopen(s.script->path().c_str(), "wb");
+    const std::string text = script(kind, s.format);
+    const bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (!file || std::fclose(file) != 0 || !written) s.fail(errno);
+  }
+  s.dataStream = std::fopen(s.data->path().c_str(), "wb");
+  if (!s.dataStream) s.fail(errno);
 }
 
-void plotFit(const FitPlot& plot, const std::string& path) {
-  std::ostringstream script;
-  script << terminal(plotFormat(path)) << "set output ARG1\n"
-         << "set title " << gnuplotString(plot.title) << " noenhanced\n"
-         << "set xlabel 't'\nset ylabel 'y'\nset key top right\nset grid\n"
-         << "$data << EOD\n";
-  for (std::size_t i = 0; i < plot.t.size(); ++i) {
-    script << plotNumber(plot.t[i]) << ' ' << plotNumber(plot.y[i]) << '\n';
-  }
-  script << "EOD\n$curve << EOD\n";
-  for (std::size_t i = 0; i < plot.curveT.size(); ++i) {
-    script << plotNumber(plot.curveT[i]) << ' ' << plotNumber(plot.curveY[i]) << '\n';
-  }
-  script << "EOD\n"
-         << "plot $data using 1:2 with points pointtype 7 title 'data', \\\n"
-         << "     $curve using 1:2 with lines linewidth 2 title 'fitted model'\n";
-  render(script.str(), path);
+Plot::~Plot() {
+  if (state_ && state_->dataStream) std::fclose(state_->dataStream);
 }
 
-void plotHeatMap(const HeatMapPlot& plot, const std::string& path) {
-  std::ostringstream script;
-  script << terminal(plotFormat(path)) << "set output ARG1\n"
-         << "set title " << gnuplotString(plot.title) << " noenhanced\n"
-         << "set xlabel 'x'\nset ylabel 'y'\nset cblabel 'z'\nset view map\n"
-         << "set palette rgbformulae 33,13,10\n"
-         << "$grid << EOD\n";
-  // Rows of constant y separated by blank lines, as gnuplot wants a mesh.
-  for (std::size_t j = 0; j < plot.z.size(); ++j) {
-    if (j > 0 && plot.y[j] != plot.y[j - 1]) script << '\n';
-    script << plotNumber(plot.x[j]) << ' ' << plotNumber(plot.y[j]) << ' ' << plotNumber(plot.z[j])
-           << '\n';
+void Plot::row(std::initializer_list<double> values) {
+  State& s = *state_;
+  bool first = true;
+  for (double value : values) {
+    if (!first) s.buffer += ' ';
+    s.buffer += plotNumber(value);
+    first = false;
   }
-  script << "EOD\nsplot $grid using 1:2:3 with pm3d notitle\n";
-  render(script.str(), path);
+  s.buffer += '\n';
+  if (s.buffer.size() >= 65536) s.flush();
 }
+
+void Plot::endRow() { state_->buffer += '\n'; }
+
+void Plot::endDataSet() { state_->buffer += "\n\n"; }
+
+void Plot::draw(const std::string& title) {
+  State& s = *state_;
+  s.flush();
+  errno = 0;
+  const int closed = std::fclose(s.dataStream);
+  s.dataStream = nullptr;
+  if (closed != 0) s.fail(errno);
+  runGnuplot(s.gnuplot, {"-c", s.script->path().string(), s.partial->path().string(),
+                         s.data->path().string(), printable(title, 200)});
+  std::error_code error;
+  if (fs::file_size(s.partial->path(), error) == 0 || error) {
+    throw PlotError("gnuplot wrote no plot for " + s.shown);
+  }
+  try {
+    s.partial->renameTo(s.target);
+  } catch (const fs::filesystem_error& failure) {
+    throw PlotError("cannot write " + s.shown + ": " + errnoText(failure.code().value()));
+  }
+}
+#endif
 
 }  // namespace modelhost

@@ -1,12 +1,16 @@
-// Plots through gnuplot. The script goes to gnuplot in a temporary file and
-// the output path as a script argument, never through a shell; the plot is
-// written to a temporary file beside the target and renamed into place, so
-// a failed plot leaves nothing behind.
+// Plots through gnuplot. Everything that can be checked is checked before
+// the work starts: the format, gnuplot on the PATH, a directory the tool
+// can write in. gnuplot runs a fixed script, reads the numbers from a data
+// file and takes the output file and the title as script arguments, so no
+// text from outside ever becomes gnuplot commands; no shell is involved.
+// The plot is written to a temporary file beside the target and renamed
+// into place; a failed or interrupted plot leaves nothing behind.
 #pragma once
 
+#include <initializer_list>
+#include <memory>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace modelhost {
 
@@ -16,28 +20,43 @@ enum class PlotFormat { svg, png };
 // otherwise.
 PlotFormat plotFormat(const std::string& path);
 
-// Before any work: the format, and a directory to write the plot in;
-// UsageError otherwise.
-void checkPlotPath(const std::string& path);
+// Whether this build draws plots at all (the Windows build does not).
+bool plotsAvailable();
 
-struct FitPlot {
-  std::string title;
-  std::vector<double> t, y;              // the data
-  std::vector<double> curveT, curveY;    // the fitted curve, densely sampled
+enum class PlotKind {
+  fit,      // data set 0: measured points t y; data set 1: the fitted curve
+  heatMap,  // x y z, rows of the mesh ended by endRow()
 };
-
-struct HeatMapPlot {
-  std::string title;
-  std::vector<double> x, y, z;  // one entry per grid point, x varying fastest
-};
-
-// Both throw PlotError when gnuplot is missing or fails.
-void plotFit(const FitPlot& plot, const std::string& path);
-void plotHeatMap(const HeatMapPlot& plot, const std::string& path);
 
 class PlotError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+class Plot {
+ public:
+  // Throws UsageError for a bad path (format, no such directory, a
+  // directory it cannot write in, a directory as target, no plots in this
+  // build) and PlotError when gnuplot is not installed.
+  Plot(const std::string& path, PlotKind kind);
+  ~Plot();
+  Plot(const Plot&) = delete;
+  Plot& operator=(const Plot&) = delete;
+
+  // The numbers, streamed to the data file. Throws PlotError when the file
+  // cannot be written.
+  void row(std::initializer_list<double> values);
+  void endRow();      // heat map: the next row of the mesh
+  void endDataSet();  // fit: the next data set
+
+  // Runs gnuplot and moves the plot into place. The title is shown as it
+  // is (no markup). Throws PlotError with gnuplot's own message when it
+  // fails.
+  void draw(const std::string& title);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace modelhost

@@ -1,9 +1,18 @@
 #include "tools/SharedOptions.h"
 
 #include "host/ModuleLoader.h"
+#include "tools/Plot.h"
 #include "tools/UsageError.h"
 
 namespace modelhost {
+
+namespace {
+
+const CLI::Validator kNotEmpty(
+    [](std::string& value) { return value.empty() ? std::string("an empty value is not allowed") : std::string(); },
+    "", "not empty");
+
+}  // namespace
 
 const host::ModelSpec& requireModel(const std::string& name, host::ModelKind kind) {
   const host::ModelSpec* model = host::findModel(name);
@@ -31,8 +40,31 @@ void addModelArgument(CLI::App* command, std::string& model, host::ModelKind kin
 }
 
 void addModuleOption(CLI::App* command, std::string& module) {
-  command->add_option("--module", module,
-                      "Path of the model module (default: beside modelhost, else the installed module folder)");
+  addValueOption(command, "--module", module,
+                 "Path of the model module (default: beside modelhost, else the installed module folder)");
+}
+
+}  // namespace modelhost
+
+namespace modelhost {
+
+CLI::Option* addValueOption(CLI::App* command, const std::string& name, std::string& value,
+                            const std::string& help) {
+  return command->add_option(name, value, help)->check(kNotEmpty);
+}
+
+CLI::Option* addValueOption(CLI::App* command, const std::string& name,
+                            std::vector<std::string>& values, const std::string& help) {
+  return command->add_option(name, values, help)->check(kNotEmpty);
+}
+
+void addPlotOption(CLI::App* command, PlotOption& plot, const std::string& help) {
+  if (plotsAvailable()) {
+    plot.option = addValueOption(command, "--plot", plot.path, help);
+  } else {
+    // A hidden option has no name for CLI11's messages; the refusal names it.
+    plot.option = command->add_option("--plot", plot.path, help)->group("");
+  }
 }
 
 }  // namespace modelhost

@@ -1,8 +1,9 @@
-// What the subcommands that load the module share: the MODEL argument and
-// the --module option, and how each is resolved.
+// What the subcommands share: the MODEL argument and the --module option,
+// and how each is resolved; options whose empty value is refused; --plot.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -20,5 +21,21 @@ std::string modulePath(const std::string& option);
 // argument (its help listing the catalog's models of that kind) and --module.
 void addModelArgument(CLI::App* command, std::string& model, host::ModelKind kind);
 void addModuleOption(CLI::App* command, std::string& module);
+
+// An option taking a value, where an empty value is refused as a bad one
+// rather than taken for "not given".
+CLI::Option* addValueOption(CLI::App* command, const std::string& name, std::string& value,
+                            const std::string& help);
+CLI::Option* addValueOption(CLI::App* command, const std::string& name,
+                            std::vector<std::string>& values, const std::string& help);
+
+// --plot FILE. Where the build draws no plots it is left out of the help,
+// and giving it at all (even empty) is refused before any work.
+struct PlotOption {
+  std::string path;
+  CLI::Option* option = nullptr;
+  bool requested() const { return option && option->count() > 0; }
+};
+void addPlotOption(CLI::App* command, PlotOption& plot, const std::string& help);
 
 }  // namespace modelhost

@@ -3,14 +3,17 @@
 #pragma once
 
 #include <functional>
+#include <istream>
 #include <ostream>
 
 #include <CLI/CLI.hpp>
 
 namespace modelhost {
 
-// Returns the exit status; bad input is thrown as UsageError instead.
-using Action = std::function<int(std::ostream& out)>;
+// Returns the exit status; bad input is thrown as UsageError instead. in is
+// what "-" as a file name reads; everything written to out goes through
+// writeChecked.
+using Action = std::function<int(std::istream& in, std::ostream& out)>;
 
 // Sets *chosen to the subcommand's action when it is the one invoked.
 void addEvalCommand(CLI::App& app, Action* chosen);

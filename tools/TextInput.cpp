@@ -1,36 +1,88 @@
 #include "tools/TextInput.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 
+#include "tools/FilePath.h"
 #include "tools/UsageError.h"
 
 namespace modelhost {
 
-std::vector<TextLine> readTextLines(const std::string& path) {
+namespace {
+
+// Well above any data set this tool fits, and a bound on what one input
+// can make it hold in memory.
+constexpr std::size_t kMaxBytes = std::size_t{256} << 20;
+
+std::string tooLarge(const std::string& source) {
+  return source + " is larger than " + std::to_string(kMaxBytes >> 20) + " MB";
+}
+
+std::string readStream(std::istream& in, const std::string& source) {
+  std::string content;
+  char buffer[1 << 16];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    content.append(buffer, static_cast<std::size_t>(in.gcount()));
+    if (content.size() > kMaxBytes) throw UsageError(tooLarge(source));
+  }
+  if (in.bad()) throw UsageError("cannot read " + source);
+  return content;
+}
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+std::string readFile(const std::string& path, const std::string& source) {
+  const std::filesystem::path file = filePath(path);
   // Only regular files: a FIFO or a device such as /dev/zero would never
-  // end. And a cap on the size, well above any data set this tool fits.
-  constexpr std::uintmax_t kMaxBytes = std::uintmax_t{256} << 20;
+  // end (and opening a FIFO would wait for a writer).
   std::error_code error;
-  const auto status = std::filesystem::status(path, error);
-  if (error || !std::filesystem::exists(status)) throw UsageError("cannot read '" + path + "': no such file");
-  if (std::filesystem::is_directory(status)) {
-    throw UsageError("'" + path + "' is a directory, not a file");
+  const auto status = std::filesystem::status(file, error);
+  if (error) throw UsageError("cannot read " + source + ": " + errnoText(error.value()));
+  if (std::filesystem::is_directory(status)) throw UsageError(source + " is a directory, not a file");
+  if (!std::filesystem::is_regular_file(status)) throw UsageError(source + " is not a regular file");
+  errno = 0;
+#if defined(_WIN32)
+  std::unique_ptr<std::FILE, FileCloser> stream(_wfopen(file.c_str(), L"rb"));
+#else
+  std::unique_ptr<std::FILE, FileCloser> stream(std::fopen(file.c_str(), "rb"));
+#endif
+  if (!stream) throw UsageError("cannot read " + source + ": " + errnoText(errno ? errno : EIO));
+  std::string content;
+  char buffer[1 << 16];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, stream.get())) > 0) {
+    content.append(buffer, got);
+    if (content.size() > kMaxBytes) throw UsageError(tooLarge(source));
   }
-  if (!std::filesystem::is_regular_file(status)) throw UsageError("'" + path + "' is not a regular file");
-  const auto size = std::filesystem::file_size(path, error);
-  if (!error && size > kMaxBytes) {
-    throw UsageError("'" + path + "' is larger than " + std::to_string(kMaxBytes >> 20) + " MB");
+  if (std::ferror(stream.get())) {
+    throw UsageError("cannot read " + source + ": " + errnoText(errno ? errno : EIO));
   }
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw UsageError("cannot read '" + path + "'");
-  const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) throw UsageError("cannot read '" + path + "'");
-  return splitTextLines(content, "'" + path + "'");
+  return content;
+}
+
+}  // namespace
+
+std::string sourceName(const std::string& path) {
+  return path == kStandardInput ? std::string("standard input") : pathText(path);
+}
+
+std::vector<TextLine> readTextLines(const std::string& path, std::istream& standardInput) {
+  const std::string source = sourceName(path);
+  const std::string content =
+      path == kStandardInput ? readStream(standardInput, source) : readFile(path, source);
+  return splitTextLines(content, source);
 }
 
 std::vector<TextLine> splitTextLines(std::string_view content, const std::string& source) {
+  // Spreadsheets write a byte-order mark before UTF-8 text.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (content.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    content.remove_prefix(kByteOrderMark.size());
+  }
   std::vector<TextLine> lines;
   std::size_t start = 0;
   int number = 1;

@@ -1,7 +1,8 @@
-// Reading the text files the tool is given, with errors that name the file
-// and the line.
+// Reading the text files the tool is given, with errors that name the file,
+// the line and the real cause.
 #pragma once
 
+#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,9 +14,18 @@ struct TextLine {
   std::string text;
 };
 
-// The lines of a text file, without line ends (\n or \r\n). Throws
-// UsageError when the file cannot be read, is a directory, or holds a NUL.
-std::vector<TextLine> readTextLines(const std::string& path);
+// The name "-" stands for standard input.
+inline constexpr std::string_view kStandardInput = "-";
+
+// How messages name what path refers to: "standard input" or the quoted
+// file name.
+std::string sourceName(const std::string& path);
+
+// The lines of a text file (or of standardInput for "-"), without line ends
+// (\n or \r\n) and without a UTF-8 byte-order mark at the start. Throws
+// UsageError when it cannot be read (saying why), is not a regular file,
+// is larger than 256 MB, or holds a NUL.
+std::vector<TextLine> readTextLines(const std::string& path, std::istream& standardInput);
 
 // The same for text already in memory; source names it in messages.
 std::vector<TextLine> splitTextLines(std::string_view content, const std::string& source);

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "tools/DisplayText.h"
+
 namespace modelhost {
 
 inline constexpr int kExitOk = 0;
@@ -15,19 +17,5 @@ class UsageError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
-
-// A value from the input, quoted for a one-line message: control
-// characters shown as '?', and anything past 60 characters cut short, so a
-// 10 MB line does not become a 10 MB message.
-inline std::string inputText(std::string_view text) {
-  constexpr std::size_t kLimit = 60;
-  std::string shown = "'";
-  for (std::size_t k = 0; k < text.size() && k < kLimit; ++k) {
-    const auto c = static_cast<unsigned char>(text[k]);
-    shown += c < 0x20 || c == 0x7f ? '?' : text[k];
-  }
-  if (text.size() > kLimit) shown += "...";
-  return shown + "'";
-}
 
 }  // namespace modelhost

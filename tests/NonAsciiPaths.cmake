@@ -1,0 +1,21 @@
+# Runs the modelhost program on a module and an abscissa file whose names
+# are not ASCII, as a user would pass them on the command line.
+#
+#   cmake -DPROGRAM=... [-DEMULATOR=...] -DMODULE=... -P NonAsciiPaths.cmake
+cmake_minimum_required(VERSION 3.25)
+
+get_filename_component(directory "${MODULE}" DIRECTORY)
+get_filename_component(extension "${MODULE}" LAST_EXT)
+set(name "mödul-模块-€")
+set(module "${directory}/${name}${extension}")
+set(abscissae "${directory}/abszïssen-€-😀.txt")
+file(COPY_FILE "${MODULE}" "${module}")
+file(WRITE "${abscissae}" "0\n10\n")
+
+execute_process(COMMAND ${EMULATOR} ${PROGRAM} eval osborne1 --module "${module}" --t-file "${abscissae}"
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+file(REMOVE "${module}" "${abscissae}")
+string(REPLACE "\r\n" "\n" out "${out}")
+if(NOT status EQUAL 0 OR NOT out MATCHES "^t,y\n0,1\n10,1\\.03852537397595[0-9]*\n$")
+  message(FATAL_ERROR "status ${status}\n--- stdout\n${out}--- stderr\n${err}")
+endif()

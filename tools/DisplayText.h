@@ -1,0 +1,23 @@
+// Text from outside (values, file names, other programs' messages) made
+// safe to show on one terminal line: nothing that a terminal would act on,
+// and a bounded length whatever the input held.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace modelhost {
+
+// The text with every control character (C0, DEL, C1) and every byte that
+// is not part of well-formed UTF-8 shown as '?', cut after limit characters
+// with "..." marking the cut.
+std::string printable(std::string_view text, std::size_t limit);
+
+// A value from the input, quoted, at most 60 characters of it.
+std::string inputText(std::string_view text);
+
+// A file name from the input, quoted, at most 200 characters of it.
+std::string pathText(std::string_view path);
+
+}  // namespace modelhost
