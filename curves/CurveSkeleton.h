@@ -49,6 +49,16 @@ class ParameterValues {
   std::array<double, N> values_;
 };
 
+// The loop for a call whose stores reach nothing it reads. The restrict
+// parameters tell the compiler so (on block-scope pointers GCC disregards
+// restrict and checks for overlap at run time). The values come as a copy,
+// which leaves them in registers.
+template <class Curve, std::size_t N>
+void evaluateIndependent(const double* __restrict t, double* __restrict y, std::int32_t n,
+                         const ParameterValues<N> x) {
+  for (std::int32_t i = 0; i < n; ++i) y[i] = Curve::value(t[i], x);
+}
+
 template <class Curve>
 void evaluateCurve(void* typeArg, const double* realData, double* resultData,
                    const std::int32_t* intData, void* ctxArg) {
@@ -87,10 +97,7 @@ void evaluateCurve(void* typeArg, const double* realData, double* resultData,
     independent = testmodels::disjoint(y, bytes, x.address(k), sizeof(double));
   }
   if (independent) {
-    const ParameterValues<parameterCount> values(x);
-    const double* __restrict in = t;
-    double* __restrict out = y;
-    for (std::int32_t i = 0; i < n; ++i) out[i] = Curve::value(in[i], values);
+    evaluateIndependent<Curve>(t, y, n, ParameterValues<parameterCount>(x));
     return;
   }
 

@@ -60,6 +60,16 @@ void gridLoop(std::int32_t points, bool readX, bool readY, double x, double y,
   }
 }
 
+// The same loop for a call whose stores reach nothing it reads. The
+// restrict parameters tell the compiler so (on block-scope pointers GCC
+// disregards restrict and checks for overlap at run time).
+template <class Surface>
+void independentGridLoop(std::int32_t points, bool readX, bool readY, double x, double y,
+                         const double* __restrict xIn, const double* __restrict yIn,
+                         double* __restrict z, const CoefficientValues& c) {
+  gridLoop<Surface>(points, readX, readY, x, y, xIn, yIn, z, c);
+}
+
 // The sizing entry of every surface: stores nx·ny at property 10.
 void sizeGrid(void* typeArg, std::int32_t* intData, void* ctxArg);
 
@@ -113,10 +123,8 @@ void evaluateSurface(void* typeArg, const double* realData, double* resultData,
       independent = testmodels::disjoint(z, bytes, c.address(k), sizeof(double));
     }
     if (independent) {
-      const double* __restrict xr = xs;
-      const double* __restrict yr = ys;
-      double* __restrict zr = z;
-      gridLoop<Surface>(points, nx > 1, ny > 1, xStart, yStart, xr, yr, zr, CoefficientValues(c));
+      independentGridLoop<Surface>(points, nx > 1, ny > 1, xStart, yStart, xs, ys, z,
+                                   CoefficientValues(c));
     } else {
       gridLoop<Surface>(points, nx > 1, ny > 1, xStart, yStart, xs, ys, z, c);
     }
