@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Linux library and the 32-bit Windows DLL and runs every test,
 # the Windows ones under wine; then the whole native suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the concurrency test
-# under ThreadSanitizer, and the fuzzer for 60 seconds. Installs missing
+# AddressSanitizer and UndefinedBehaviorSanitizer and again under
+# ThreadSanitizer, and the fuzzer for 60 seconds. Installs missing
 # packages when run as root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,8 +33,8 @@ ctest --preset linux -j "$jobs"
 echo "== asan: every native test under AddressSanitizer + UndefinedBehaviorSanitizer"
 without_aslr ctest --preset asan -j "$jobs"
 
-echo "== tsan: the concurrency test under ThreadSanitizer"
-without_aslr ctest --preset tsan
+echo "== tsan: every native test under ThreadSanitizer"
+without_aslr ctest --preset tsan -j "$jobs"
 
 echo "== fuzz: 60 seconds of libFuzzer"
 without_aslr bash scripts/run-fuzz.sh 60

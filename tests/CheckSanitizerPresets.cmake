@@ -1,0 +1,32 @@
+# The sanitizer test presets run every test but the export-table check
+# (the sanitizer runtimes add exports of their own). A filter that selects
+# tests by name leaves out whatever it does not name, such as a thread test
+# in a suite of another name. Run as cmake -DPRESETS=CMakePresets.json -P.
+file(READ "${PRESETS}" presets)
+string(JSON count LENGTH "${presets}" testPresets)
+math(EXPR last "${count} - 1")
+set(seen "")
+foreach(index RANGE ${last})
+  string(JSON name GET "${presets}" testPresets ${index} name)
+  if(NOT name MATCHES "^(asan|tsan)$")
+    continue()
+  endif()
+  list(APPEND seen ${name})
+  string(JSON filter ERROR_VARIABLE unfiltered GET "${presets}" testPresets ${index} filter)
+  if(unfiltered)
+    continue()
+  endif()
+  # Only {"exclude": {"name": "ExportTable"}}.
+  string(JSON filterKeys LENGTH "${filter}")
+  string(JSON exclude ERROR_VARIABLE noExclude GET "${filter}" exclude)
+  if(NOT noExclude)
+    string(JSON excludeKeys LENGTH "${exclude}")
+    string(JSON excluded ERROR_VARIABLE noName GET "${exclude}" name)
+  endif()
+  if(NOT filterKeys EQUAL 1 OR noExclude OR NOT excludeKeys EQUAL 1 OR NOT excluded STREQUAL "ExportTable")
+    message(FATAL_ERROR "test preset ${name} leaves out more than ExportTable: ${filter}")
+  endif()
+endforeach()
+if(NOT seen STREQUAL "asan;tsan")
+  message(FATAL_ERROR "test presets asan and tsan not both found (found: ${seen})")
+endif()
