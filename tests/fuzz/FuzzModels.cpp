@@ -2,9 +2,10 @@
 // wrapping products), parameters and coordinates (NaN, infinities,
 // subnormals, extremes). One call is laid out in a checking host whose
 // arrays are exactly as long as the model uses, with canary guards around
-// every item. The oracle: no guard or input element changes, the lookups
-// come in their order, and where the count is ordinary the values equal an
-// evaluation of the published formula written here independently.
+// every item. The oracle: no guard changes, the lookups come in their
+// order, and the host arrays afterwards hold what the reference call
+// (reference/, written independently of the module) leaves in a copy of
+// them, element for element.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "host/CallLayout.h"
 #include "host/LookupRecorder.h"
 #include "host/ModuleLoader.h"
+#include "reference/ReferenceCall.h"
 
 namespace {
 
@@ -55,19 +57,78 @@ std::int32_t pickCurveCount(FuzzedDataProvider& input) {
   return input.ConsumeIntegralInRange(1, 64);
 }
 
+// Counts that make 2^16-element axes or grids of 2^17 points (65536² is 0,
+// 65537² and (−65537)² are 131073, 46341² is negative). Each such call costs
+// milliseconds against microseconds for the others, and their exact
+// outcomes are unit tests, so they come once in 4096 picks, from a band of
+// values no mutation aims at.
+constexpr std::int32_t kLargeCounts[] = {65536, 65537, -65537, 46341};
+
+bool isLargeCount(std::int32_t n) { return std::find(std::begin(kLargeCounts), std::end(kLargeCounts), n) != std::end(kLargeCounts); }
+
 std::int32_t pickGridCount(FuzzedDataProvider& input) {
-  // Including pairs whose 32-bit product wraps: 65536² = 0, 65537² and
-  // (−65537)² = 131073, 46341² < 0.
+  // Counts whose 32-bit products wrap at no cost, since a count of 0 or
+  // below has no axis: (−65536)² = 2^32 is 0, (−46341)² is negative,
+  // INT32_MIN·2 is 0 and INT32_MIN·(−1) is INT32_MIN.
   static constexpr std::int32_t kSpecial[] = {
-      0, 1, -1, -2, -3, 65536, 65537, -65537, 46341, std::numeric_limits<std::int32_t>::min()};
-  if (input.ConsumeIntegralInRange(0, 3) == 0) {
-    return kSpecial[input.ConsumeIntegralInRange<std::size_t>(0, std::size(kSpecial) - 1)];
+      0, 1, -1, -2, -3, -65536, -46341, std::numeric_limits<std::int32_t>::min()};
+  const std::uint16_t pick = input.ConsumeIntegral<std::uint16_t>();
+  if (pick >= 0x5A00 && pick < 0x5A10) return kLargeCounts[pick % std::size(kLargeCounts)];
+  switch (pick % 4) {
+    case 0: return kSpecial[(pick / 4) % std::size(kSpecial)];
+    // Long enough for every loop to run 128 times or more, the largest
+    // count coverage tells apart.
+    case 1: return input.ConsumeIntegralInRange(-4, 300);
+    default: return input.ConsumeIntegralInRange(-4, 12);
   }
-  return input.ConsumeIntegralInRange(-4, 12);
 }
 
+// Equal bit for bit, or both NaN: the two compilers may order the operands
+// of a commutative operation differently, and with them which NaN's payload
+// propagates.
 bool same(double a, double b) {
   return (std::isnan(a) && std::isnan(b)) || std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+// The first element where the module's arrays differ from the reference's.
+std::string firstDifference(const host::HostArrays& module, const host::HostArrays& expected) {
+  auto compare = [](const char* name, const std::vector<double>& a, const std::vector<double>& b) {
+    for (std::size_t k = 0; k < a.size(); ++k) {
+      if (!same(a[k], b[k])) return std::string(name) + "[" + std::to_string(k) + "]";
+    }
+    return std::string();
+  };
+  if (std::string at = compare("realData", module.realData, expected.realData); !at.empty()) return at;
+  if (std::string at = compare("resultData", module.resultData, expected.resultData); !at.empty()) return at;
+  for (std::size_t k = 0; k < module.intData.size(); ++k) {
+    if (module.intData[k] != expected.intData[k]) return "intData[" + std::to_string(k) + "]";
+  }
+  return {};
+}
+
+reference::OffsetOf offsetsOf(const host::CallLayout& layout) {
+  return [&layout](reference::ItemGroup group, int identifier) {
+    return layout.item(static_cast<LookupKind>(group), identifier).offset;
+  };
+}
+
+// The arrays as the reference call leaves a copy of them.
+host::HostArrays referenceOutcome(const host::CallLayout& layout, host::HostArrays arrays,
+                                  const char* prefix) {
+  const reference::HostMemory memory{arrays.realData.data(), arrays.resultData.data(),
+                                     arrays.intData.data()};
+  if (const reference::CurveModel* curve = reference::curveModel(prefix)) {
+    reference::simulCurve(*curve, offsetsOf(layout), memory);
+  } else {
+    reference::simulSurface(prefix, offsetsOf(layout), memory);
+  }
+  return arrays;
+}
+
+void expectReferenceOutcome(host::CallLayout& layout, const host::HostArrays& before,
+                            const char* prefix) {
+  const std::string at = firstDifference(layout.snapshot(), referenceOutcome(layout, before, prefix));
+  if (!at.empty()) fail(std::string(prefix) + ": " + at + " differs from the reference call");
 }
 
 std::string labelList(const std::vector<std::string>& labels) {
@@ -88,54 +149,21 @@ void expectUndamaged(host::CallLayout& layout, const char* entry) {
   if (!damage.empty()) fail(std::string(entry) + ": " + damage.front());
 }
 
-// The published curves, in the order the model forms them.
-struct Curve {
-  const char* prefix;
-  std::vector<int> properties;
-  double (*value)(const std::vector<double>& x, double t);
-};
-
-double osborne1(const std::vector<double>& x, double t) {
-  return std::exp(-x[3] * t) * x[1] + x[0] + std::exp(-x[4] * t) * x[2];
-}
-
-double osborne2(const std::vector<double>& x, double t) {
-  auto bell = [&](double centre, double width) {
-    const double d = t - centre;
-    const double exponent = d * d * -width;
-    return std::exp(exponent);
-  };
-  double s = std::exp(-x[4] * t) * x[0];
-  s = bell(x[8], x[5]) * x[1] + s;
-  s = bell(x[9], x[6]) * x[2] + s;
-  return bell(x[10], x[7]) * x[3] + s;
-}
-
-double bard(const std::vector<double>& x, double t) {
-  const double w = t > 8.0 ? 16.0 - t : t;
-  return t / ((16.0 - t) * x[1] + x[2] * w) + x[0];
-}
-
-const Curve kCurves[] = {
-    {"Osb1", {15, 18, 19, 20, 21}, osborne1},
-    {"Osb2", {15, 18, 19, 20, 21, 22, 23, 24, 25, 16, 17}, osborne2},
-    {"Bard", {15, 18, 19}, bard},
-};
-
-void fuzzCurve(const Curve& curve, FuzzedDataProvider& input) {
+void fuzzCurve(const reference::CurveModel& curve, FuzzedDataProvider& input) {
   const std::int32_t n = pickCurveCount(input);
   std::vector<double> x;
-  for (std::size_t k = 0; k < curve.properties.size(); ++k) x.push_back(pickDouble(input));
+  for (std::size_t k = 0; k < curve.parameterProperties.size(); ++k) x.push_back(pickDouble(input));
   const std::size_t length = n > 0 ? static_cast<std::size_t>(n) : 0;
   std::vector<double> t(length);
   for (double& value : t) value = pickDouble(input);
 
   host::CallLayout layout;
   layout.setIntegerProperty(13, n);
-  for (std::size_t k = 0; k < x.size(); ++k) layout.setRealProperty(curve.properties[k], x[k]);
+  for (std::size_t k = 0; k < x.size(); ++k) layout.setRealProperty(curve.parameterProperties[k], x[k]);
   layout.setInputArray(1, t);
   layout.addOutputArray(1, length);
-  const host::ModelEntries entries = module().entries(curve.prefix);
+  const std::string prefix(curve.prefix);
+  const host::ModelEntries entries = module().entries(prefix);
 
   const host::HostArrays before = layout.snapshot();
   host::LookupRecorder recorder;
@@ -146,28 +174,11 @@ void fuzzCurve(const Curve& curve, FuzzedDataProvider& input) {
   entries.simul(layout.typeArg(), nullptr, nullptr, nullptr, nullptr, nullptr, layout.realData(),
                 layout.resultData(), layout.intData(), recorder.ctxArg());
   std::vector<std::string> expected{"P13"};
-  for (int property : curve.properties) expected.push_back("P" + std::to_string(property));
+  for (int property : curve.parameterProperties) expected.push_back("P" + std::to_string(property));
   expected.insert(expected.end(), {"I1", "O1"});
   expectLookups(recorder, expected, "curve");
-  expectUndamaged(layout, curve.prefix);
-  host::HostArrays after = layout.snapshot();
-  after.resultData = before.resultData;
-  if (!(after == before)) fail("curve wrote realData or intData");
-
-  const auto y = layout.outputArray(1);
-  for (std::size_t i = 0; i < length; ++i) {
-    if (!same(y[i], curve.value(x, t[i]))) fail(std::string(curve.prefix) + " value " + std::to_string(i));
-  }
-}
-
-double paraboloid(const std::array<double, 6>& c, double x, double y) {
-  return ((((c[0] * x * x + c[1] * y * y) + c[2] * x * y) + c[3] * x) + c[4] * y) + c[5];
-}
-
-double test3d2(const std::array<double, 6>& c, double x, double y) {
-  const double a = c[1] * x * x + c[3] * y * y - c[2] * c[2];
-  const double b = (x + x) * (c[5] * y + c[2] * c[2]);
-  return c[0] / (a * a + c[4] + b * b);
+  expectUndamaged(layout, prefix.c_str());
+  expectReferenceOutcome(layout, before, prefix.c_str());
 }
 
 void fuzzSurface(bool isParaboloid, FuzzedDataProvider& input) {
@@ -175,9 +186,10 @@ void fuzzSurface(bool isParaboloid, FuzzedDataProvider& input) {
   const std::int32_t nx = pickGridCount(input);
   const std::int32_t ny = pickGridCount(input);
   const auto points = static_cast<std::int32_t>(static_cast<std::uint32_t>(nx) * static_cast<std::uint32_t>(ny));
-  // Some pairs wrap to a billion points or more; no host holds arrays that
-  // long, so such an input is not a call a correct host can make.
-  if (points > (1 << 18)) return;
+  // Grids stay small unless a large count was picked, and then stop at
+  // 65537² (wrapped): larger ones such as 65536·12 only cost time, and some
+  // pairs wrap to a billion points, more than any host's arrays hold.
+  if (points > (isLargeCount(nx) || isLargeCount(ny) ? 131073 : 4096)) return;
   std::array<double, 6> c;
   for (double& value : c) value = pickDouble(input);
   const double xStart = pickDouble(input), xEnd = pickDouble(input);
@@ -213,9 +225,12 @@ void fuzzSurface(bool isParaboloid, FuzzedDataProvider& input) {
   entries.sizeInit(layout.typeArg(), nullptr, nullptr, nullptr, nullptr, nullptr, layout.intData(),
                    recorder.ctxArg());
   expectLookups(recorder, {"P10", "P11", "P12"}, "sizing");
-  if (layout.integerProperty(10) != points) fail("sizing stored " + std::to_string(layout.integerProperty(10)));
+  host::HostArrays sized = before;
+  reference::sizeSurface(offsetsOf(layout), sized.intData.data());
+  if (const std::string at = firstDifference(layout.snapshot(), sized); !at.empty()) {
+    fail(std::string("sizing: ") + at + " differs from the reference call");
+  }
   layout.integerProperty(10) = 12345;
-  if (!(layout.snapshot() == before)) fail("sizing wrote more than the count");
 
   recorder.clear();
   entries.simul(layout.typeArg(), nullptr, nullptr, nullptr, nullptr, nullptr, layout.realData(),
@@ -225,25 +240,7 @@ void fuzzSurface(bool isParaboloid, FuzzedDataProvider& input) {
                  "P29", "P32", "V1", "V2"},
                 "surface");
   expectUndamaged(layout, prefix);
-  host::HostArrays after = layout.snapshot();
-  after.resultData = before.resultData;
-  if (!(after == before)) fail("surface wrote realData or intData");
-
-  const auto z = layout.outputArray(2);
-  for (std::size_t j = 0; j < zLength; ++j) {
-    const double x = nx > 1 ? xIn[j] : xStart;
-    const double y = ny > 1 ? yIn[j] : yStart;
-    const double expected = isParaboloid ? paraboloid(c, x, y) : test3d2(c, x, y);
-    if (!same(z[j], expected)) fail(std::string(prefix) + " value " + std::to_string(j));
-  }
-  auto checkAxis = [&](std::span<const double> axis, std::int32_t n, double start, double end) {
-    const double step = n > 1 ? (end - start) / static_cast<double>(n - 1) : 0.0;
-    for (std::size_t i = 0; i < axis.size(); ++i) {
-      if (!same(axis[i], static_cast<double>(i) * step + start)) fail("axis element " + std::to_string(i));
-    }
-  };
-  checkAxis(layout.variableArray(1), nx, xStart, xEnd);
-  checkAxis(layout.variableArray(2), ny, yStart, yEnd);
+  expectReferenceOutcome(layout, before, prefix);
 }
 
 }  // namespace
@@ -252,7 +249,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzedDataProvider input(data, size);
   const int model = input.ConsumeIntegralInRange(0, 4);
   if (model < 3) {
-    fuzzCurve(kCurves[model], input);
+    static constexpr const char* kCurves[] = {"Osb1", "Osb2", "Bard"};
+    fuzzCurve(*reference::curveModel(kCurves[model]), input);
   } else {
     fuzzSurface(model == 3, input);
   }
