@@ -1,31 +1,54 @@
-# The sanitizer test presets run every test but the export-table check
-# (the sanitizer runtimes add exports of their own). A filter that selects
-# tests by name leaves out whatever it does not name, such as a thread test
-# in a suite of another name. Run as cmake -DPRESETS=CMakePresets.json -P.
+# The sanitizer test presets leave out only the tests that compare export
+# tables (the sanitizer runtimes add exports of their own): a filter that
+# selects tests by name leaves out whatever it does not name, such as a
+# thread test in a suite of another name. Applies each preset's filter to
+# every test of this build. Run as
+#   cmake -DPRESETS=CMakePresets.json -DBINARY_DIR=... -DCTEST=... -P.
+cmake_minimum_required(VERSION 3.25)
+set(allowed ExportTable Packages)
+
+execute_process(COMMAND ${CTEST} --test-dir ${BINARY_DIR} --show-only=json-v1
+                OUTPUT_VARIABLE listing RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "ctest could not list the tests")
+endif()
+string(JSON testCount LENGTH "${listing}" tests)
+math(EXPR lastTest "${testCount} - 1")
+set(names "")
+foreach(index RANGE ${lastTest})
+  string(JSON name GET "${listing}" tests ${index} name)
+  list(APPEND names "${name}")
+endforeach()
+
 file(READ "${PRESETS}" presets)
 string(JSON count LENGTH "${presets}" testPresets)
 math(EXPR last "${count} - 1")
 set(seen "")
 foreach(index RANGE ${last})
-  string(JSON name GET "${presets}" testPresets ${index} name)
-  if(NOT name MATCHES "^(asan|tsan)$")
+  string(JSON preset GET "${presets}" testPresets ${index} name)
+  if(NOT preset MATCHES "^(asan|tsan)$")
     continue()
   endif()
-  list(APPEND seen ${name})
+  list(APPEND seen ${preset})
   string(JSON filter ERROR_VARIABLE unfiltered GET "${presets}" testPresets ${index} filter)
   if(unfiltered)
     continue()
   endif()
-  # Only {"exclude": {"name": "ExportTable"}}.
+  # Nothing but an exclusion by name.
   string(JSON filterKeys LENGTH "${filter}")
   string(JSON exclude ERROR_VARIABLE noExclude GET "${filter}" exclude)
   if(NOT noExclude)
     string(JSON excludeKeys LENGTH "${exclude}")
-    string(JSON excluded ERROR_VARIABLE noName GET "${exclude}" name)
+    string(JSON pattern ERROR_VARIABLE noName GET "${exclude}" name)
   endif()
-  if(NOT filterKeys EQUAL 1 OR noExclude OR NOT excludeKeys EQUAL 1 OR NOT excluded STREQUAL "ExportTable")
-    message(FATAL_ERROR "test preset ${name} leaves out more than ExportTable: ${filter}")
+  if(NOT filterKeys EQUAL 1 OR noExclude OR NOT excludeKeys EQUAL 1 OR noName)
+    message(FATAL_ERROR "test preset ${preset} filters by more than an exclusion by name: ${filter}")
   endif()
+  foreach(name IN LISTS names)
+    if(name MATCHES "${pattern}" AND NOT name IN_LIST allowed)
+      message(FATAL_ERROR "test preset ${preset} leaves out ${name}")
+    endif()
+  endforeach()
 endforeach()
 if(NOT seen STREQUAL "asan;tsan")
   message(FATAL_ERROR "test presets asan and tsan not both found (found: ${seen})")
