@@ -1,6 +1,6 @@
-// The five formulas as a user would write them by hand: plain arrays, a
-// plain loop, parameters in locals, no lookups. Same order of operations
-// as the module, compiled with the same flags. C names, so callgrind can
+// The five formulas (reference/Formulas.h) as a user would call them by
+// hand: plain arrays, a plain loop, parameters in locals, no lookups. Same
+// order of operations as the module, compiled with the same flags. C names, so callgrind can
 // count each one's instructions by name.
 #pragma once
 
