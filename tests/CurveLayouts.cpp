@@ -2,34 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <stdexcept>
 #include <vector>
 
+#include "reference/ReferenceCall.h"
 #include "tests/ModuleUnderTest.h"
 
 namespace testing_support {
 
-namespace {
-
-// The property that carries each of x1, x2, ..., as the host numbers them:
-// written here from the published interface, not taken from the module's
-// or the catalog's list, so a wrong order in either shows.
-const std::vector<int>& parameterProperties(const std::string& model) {
-  static const std::map<std::string, std::vector<int>> properties{
-      {"Osb1", {15, 18, 19, 20, 21}},
-      {"Osb2", {15, 18, 19, 20, 21, 22, 23, 24, 25, 16, 17}},
-      {"Bard", {15, 18, 19}},
-  };
-  return properties.at(host::findModel(model)->prefix);
-}
-
-}  // namespace
-
 host::CallLayout curveLayout(const std::string& model, std::int32_t count,
                              std::span<const double> parameters, std::span<const double> t,
                              std::size_t outputLength) {
-  const std::vector<int>& properties = parameterProperties(model);
+  // The property numbers from the reference, written from the published
+  // interface rather than taken from the module's or the catalog's list,
+  // so a wrong order in either shows.
+  const std::vector<int>& properties =
+      reference::curveModel(host::findModel(model)->prefix)->parameterProperties;
   if (parameters.size() != properties.size()) throw std::invalid_argument("parameter count");
   host::CallLayout layout;
   layout.setIntegerProperty(13, count);

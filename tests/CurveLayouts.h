@@ -3,9 +3,7 @@
 // array that may be longer than the count, so writes past it show.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <ostream>
 #include <span>
 #include <string>
 
@@ -20,19 +18,5 @@ host::CallLayout curveLayout(const std::string& model, std::int32_t count,
 
 // The model's value at one abscissa; fails the test on guard damage.
 double curveValue(const std::string& model, std::span<const double> parameters, double t);
-
-// A curve's value at one point, derived by hand: NaN expects any NaN.
-template <std::size_t N>
-struct CurveCase {
-  const char* name;
-  std::array<double, N> x;
-  double t;
-  double expected;
-};
-
-template <std::size_t N>
-void PrintTo(const CurveCase<N>& c, std::ostream* os) {
-  *os << c.name;
-}
 
 }  // namespace testing_support

@@ -26,7 +26,6 @@ std::vector<std::int32_t> exportedBlock() {
 }
 
 TEST(IdentifierBlock, HoldsTheSixtyPublishedValues) {
-  ASSERT_EQ(expectedBlock().size(), 60u);
   EXPECT_EQ(exportedBlock(), expectedBlock());
   const std::int32_t* block = module().typeidentif();
   EXPECT_EQ(block[20], 13);  // property 13

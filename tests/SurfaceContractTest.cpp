@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "reference/Formulas.h"
 #include "tests/ModuleUnderTest.h"
 #include "tests/SurfaceLayouts.h"
 
@@ -25,12 +26,8 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The published formulas, for checking which point got which coordinates.
 double reference(const std::string& prefix, const C& c, double x, double y) {
-  if (prefix == "Paraboloid") {
-    return ((((c[0] * x * x + c[1] * y * y) + c[2] * x * y) + c[3] * x) + c[4] * y) + c[5];
-  }
-  const double a = c[1] * x * x + c[3] * y * y - c[2] * c[2];
-  const double b = (x + x) * (c[5] * y + c[2] * c[2]);
-  return c[0] / (a * a + c[4] + b * b);
+  return prefix == "Paraboloid" ? reference::paraboloid(x, y, c.data())
+                                : reference::test3d2(x, y, c.data());
 }
 
 const std::vector<std::string> kEvaluationLookups{
