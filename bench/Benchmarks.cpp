@@ -1,8 +1,9 @@
 // module/<Model>/<n>: one <Model>Simul_ call through the loaded module and
 // the substitute host; reference/<Model>/<n>: the same formula over plain
 // arrays. fit/<Model> and fit_reference/<Model>: a whole fit on the
-// built-in data through the module, and the same cminpack fit calling the
-// reference formula directly. All report items_per_second.
+// built-in data through the module, and the same fit (Eigen's
+// Levenberg-Marquardt, as modelhost fit runs it) calling the reference
+// formula directly. All report items_per_second.
 #include <benchmark/benchmark.h>
 
 #include <span>
@@ -82,18 +83,19 @@ void registerFit(const std::string& prefix, bench::ReferenceCurve reference) {
     const std::vector<double> start = host::startValues(model);
     runFit(state, [&] { return curvefit::fitCurve(entries, model, {data.t, data.y}, start); });
   });
-  // The same lmdif fit, the residuals from the reference formula.
+  // The same fit, the residuals from the reference formula.
   benchmark::RegisterBenchmark(("fit_reference/" + prefix).c_str(),
                                [prefix, reference](benchmark::State& state) {
     const host::ModelSpec& model = *host::findModel(prefix);
     const modelhost::CurveData data = modelhost::builtinCurveData(model.dataFile);
     const std::vector<double> start = host::startValues(model);
+    const std::vector<std::string> names = curvefit::parameterNames(model);
     std::vector<double> y(data.t.size());
     const curvefit::CurveFunction direct = [&](std::span<const double> x) {
       reference(x.data(), data.t.data(), y.data(), static_cast<std::int32_t>(y.size()));
       return std::span<const double>(y);
     };
-    runFit(state, [&] { return curvefit::fitCurveFunction(direct, {data.t, data.y}, start); });
+    runFit(state, [&] { return curvefit::fitCurveFunction(direct, {data.t, data.y}, start, names); });
   });
 }
 

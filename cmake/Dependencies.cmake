@@ -1,32 +1,33 @@
-# Libraries from Debian's packages. A native build finds their CMake
-# packages; the cross build cannot search /usr/include as a whole (it holds
-# glibc's headers), so it gets a directory with just the headers of CLI11
-# and nlohmann's JSON (both header-only), and goes without cminpack, which
-# Debian does not build for mingw.
+# Header-only libraries from Debian's packages: CLI11, nlohmann-json and
+# Eigen (with its unsupported Levenberg-Marquardt module). A native build
+# finds their CMake packages; the cross build cannot search /usr/include as
+# a whole (it holds glibc's headers), so it gets a directory with links to
+# just these libraries' headers.
 
 if(NOT CMAKE_CROSSCOMPILING)
   find_package(CLI11 CONFIG REQUIRED)
   find_package(nlohmann_json CONFIG REQUIRED)
-  find_package(CMinpack CONFIG REQUIRED)
-  add_library(CMinpack::cminpack INTERFACE IMPORTED)
-  target_include_directories(CMinpack::cminpack INTERFACE ${CMINPACK_INCLUDE_DIRS})
-  target_link_libraries(CMinpack::cminpack INTERFACE ${CMINPACK_LIBRARIES})
-  set(TESTMODELS_HAVE_CMINPACK ON)
+  find_package(Eigen3 3.4 CONFIG REQUIRED)
   return()
 endif()
 
-set(TESTMODELS_HAVE_CMINPACK OFF)
 set(_staged ${CMAKE_BINARY_DIR}/staged-include)
 file(MAKE_DIRECTORY ${_staged})
-if(NOT EXISTS /usr/include/CLI/CLI.hpp)
-  message(FATAL_ERROR "CLI11 headers not found: apt-get install libcli11-dev")
-endif()
-if(NOT EXISTS /usr/include/nlohmann/json.hpp)
-  message(FATAL_ERROR "nlohmann JSON headers not found: apt-get install nlohmann-json3-dev")
-endif()
-file(CREATE_LINK /usr/include/CLI ${_staged}/CLI SYMBOLIC)
-file(CREATE_LINK /usr/include/nlohmann ${_staged}/nlohmann SYMBOLIC)
-add_library(CLI11::CLI11 INTERFACE IMPORTED)
-target_include_directories(CLI11::CLI11 INTERFACE ${_staged})
-add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
-target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${_staged})
+
+# Links ${_staged}/NAME to SOURCE, which the named package provides.
+function(stage_headers name source package)
+  if(NOT EXISTS ${source})
+    message(FATAL_ERROR "${source} not found: apt-get install ${package}")
+  endif()
+  file(CREATE_LINK ${source} ${_staged}/${name} SYMBOLIC)
+endfunction()
+
+stage_headers(CLI /usr/include/CLI libcli11-dev)
+stage_headers(nlohmann /usr/include/nlohmann nlohmann-json3-dev)
+stage_headers(Eigen /usr/include/eigen3/Eigen libeigen3-dev)
+stage_headers(unsupported /usr/include/eigen3/unsupported libeigen3-dev)
+
+foreach(_target CLI11::CLI11 nlohmann_json::nlohmann_json Eigen3::Eigen)
+  add_library(${_target} INTERFACE IMPORTED)
+  target_include_directories(${_target} SYSTEM INTERFACE ${_staged})
+endforeach()

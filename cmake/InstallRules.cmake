@@ -36,13 +36,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${TESTMODELS_INSTALL_D
 
 # The licences of the libraries compiled into the binaries, from Debian's
 # copyright files of the packages they came from.
-set(_licences "CLI11=libcli11-dev")
+set(_licences "CLI11=libcli11-dev" "Eigen=libeigen3-dev" "nlohmann-json=nlohmann-json3-dev")
 if(WIN32)
   # Linked in statically: the C and C++ runtimes and winpthreads.
   list(APPEND _licences "gcc-runtime=gcc-mingw-w64-base" "mingw-w64=mingw-w64-i686-dev")
-endif()
-if(TARGET nlohmann_json::nlohmann_json)
-  list(APPEND _licences "nlohmann-json=nlohmann-json3-dev")
 endif()
 foreach(entry IN LISTS _licences)
   string(REPLACE "=" ";" entry "${entry}")

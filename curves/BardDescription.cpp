@@ -12,8 +12,15 @@ ModelSpec describeBard() {
                   .parameters = curveParameters(curves::bard::kParameters)};
   for (int k = 1; k <= 15; ++k) model.abscissae.push_back(k);
   model.dataFile = "bard.csv";
-  model.published = PublishedFit{
-      41.6817, 8.21487e-3, {scaledStart(model.parameters, 10), scaledStart(model.parameters, 100)}};
+  // The other published end: f = 17.4286 as x2 and x3 run off to minus
+  // infinity (x1 then tends to the mean of the data), which is where the
+  // fits from 10 x0 and 100 x0 go.
+  model.published = PublishedFit{41.6817,
+                                 8.21487e-3,
+                                 {scaledStart(model.parameters, 10, ExpectedEnd::runaway),
+                                  scaledStart(model.parameters, 100, ExpectedEnd::runaway)},
+                                 std::nullopt,
+                                 17.4286};
   return model;
 }
 

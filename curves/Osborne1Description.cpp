@@ -12,11 +12,14 @@ ModelSpec describeOsborne1() {
                   .parameters = curveParameters(curves::osborne1::kParameters)};
   for (int i = 0; i < 33; ++i) model.abscissae.push_back(10.0 * i);
   model.dataFile = "osborne1.csv";
+  // NIST's start 1 is 100 x0; its start 2 is x0. From each the fit
+  // reaches the certified minimum (or its twin, x2 <-> x3 and x4 <-> x5).
   model.published = PublishedFit{0.879026,
                                  5.46489e-5,
                                  {{"NIST MGH17 start 1", {50, 150, -100, 1, 2}},
                                   scaledStart(model.parameters, 10),
-                                  scaledStart(model.parameters, 100)}};
+                                  scaledStart(model.parameters, 100)},
+                                 5.4648946975e-5};
   return model;
 }
 

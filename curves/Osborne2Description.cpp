@@ -13,8 +13,12 @@ ModelSpec describeOsborne2() {
   // k/10 as a division: k·0.1 differs from it in the last bit for some k.
   for (int k = 0; k < 65; ++k) model.abscissae.push_back(k / 10.0);
   model.dataFile = "osborne2.csv";
-  model.published = PublishedFit{
-      2.09342, 4.01377e-2, {scaledStart(model.parameters, 10), scaledStart(model.parameters, 100)}};
+  // From 10 x0 and 100 x0 the three bell terms underflow at every point,
+  // so their heights, widths and centres cannot move.
+  model.published = PublishedFit{2.09342,
+                                 4.01377e-2,
+                                 {scaledStart(model.parameters, 10, ExpectedEnd::frozen),
+                                  scaledStart(model.parameters, 100, ExpectedEnd::frozen)}};
   return model;
 }
 

@@ -21,10 +21,17 @@ struct ParameterSpec {
   double start;
 };
 
+// How a least-squares fit from a start ends, as the literature (and the
+// model's form) says: at the minimum; with parameters that cannot move
+// because their terms underflow at every data point; or with parameters
+// running off to infinity while the sum of squares approaches a limit.
+enum class ExpectedEnd { minimum, frozen, runaway };
+
 // A published starting point other than the standard one.
 struct NamedStart {
   std::string name;
   std::vector<double> values;  // in the model's parameter order
+  ExpectedEnd expected = ExpectedEnd::minimum;
 };
 
 // What the test collection publishes for a curve fitted to its data.
@@ -32,6 +39,10 @@ struct PublishedFit {
   double initialSumOfSquares;  // f at the standard start
   double minimumSumOfSquares;  // f at the minimum found from it
   std::vector<NamedStart> hardStarts;
+  // A certified minimum, where one exists (NIST StRD: eleven digits).
+  std::optional<double> certifiedMinimumSumOfSquares{};
+  // The published limit of f where parameters run off to infinity.
+  std::optional<double> limitAtInfinity{};
 };
 
 struct ModelSpec {

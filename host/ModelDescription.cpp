@@ -19,8 +19,9 @@ std::vector<ParameterSpec> surfaceCoefficients(const std::vector<double>& starts
   return result;
 }
 
-NamedStart scaledStart(const std::vector<ParameterSpec>& parameters, double factor) {
-  NamedStart start{std::to_string(static_cast<long long>(factor)) + " x0", {}};
+NamedStart scaledStart(const std::vector<ParameterSpec>& parameters, double factor,
+                       ExpectedEnd expected) {
+  NamedStart start{std::to_string(static_cast<long long>(factor)) + " x0", {}, expected};
   for (const ParameterSpec& parameter : parameters) start.values.push_back(factor * parameter.start);
   return start;
 }

@@ -25,6 +25,7 @@ std::vector<ParameterSpec> surfaceCoefficients(const std::vector<double>& starts
 
 // The standard start times factor, named "<factor> x0": the farther starts
 // the test collection gives for every problem.
-NamedStart scaledStart(const std::vector<ParameterSpec>& parameters, double factor);
+NamedStart scaledStart(const std::vector<ParameterSpec>& parameters, double factor,
+                       ExpectedEnd expected = ExpectedEnd::minimum);
 
 }  // namespace host

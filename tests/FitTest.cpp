@@ -52,13 +52,16 @@ class PublishedFit : public testing::TestWithParam<Published> {};
 
 TEST_P(PublishedFit, ReachesThePublishedMinimumFromTheStandardStart) {
   const nlohmann::json report = fitJson({GetParam().model});
-  ASSERT_EQ(report["status"].get<int>(), 1) << report.dump();
+  ASSERT_EQ(report["verdict"], "minimum") << report.dump();
+  EXPECT_EQ(report["converged"], true);
   const double initial = report["initial_norm"].get<double>();
   const double final = report["final_norm"].get<double>();
   EXPECT_TRUE(agreeToFiveDigits(initial * initial, GetParam().initialSumOfSquares))
       << initial * initial;
   EXPECT_TRUE(agreeToFiveDigits(final * final, GetParam().minimum)) << final * final;
+  EXPECT_EQ(report["sum_of_squares"].get<double>(), final * final);
   EXPECT_GT(report["evaluations"].get<int>(), 1);
+  EXPECT_LE(report["evaluations"].get<int>(), report["budget"].get<int>());
 }
 
 // Moré, Garbow and Hillstrom's table: f at x0 and the minimum found.
@@ -73,9 +76,15 @@ INSTANTIATE_TEST_SUITE_P(Curves, PublishedFit,
 TEST(Fit, JsonCarriesEveryField) {
   const nlohmann::json report = fitJson({"Bard", "--param", "x1=0.5"});
   EXPECT_EQ(report["model"], "Bard");
-  for (const char* field : {"initial_norm", "final_norm"}) EXPECT_TRUE(report[field].is_number_float());
-  EXPECT_TRUE(report["evaluations"].is_number_integer());
-  EXPECT_TRUE(report["status"].is_number_integer());
+  for (const char* field : {"initial_norm", "final_norm", "sum_of_squares"}) {
+    EXPECT_TRUE(report[field].is_number_float()) << field;
+  }
+  for (const char* field : {"evaluations", "budget", "status"}) {
+    EXPECT_TRUE(report[field].is_number_integer()) << field;
+  }
+  EXPECT_EQ(report["budget"], 6000);  // three parameters
+  EXPECT_EQ(report["converged"], true);
+  EXPECT_EQ(report["verdict"], "minimum");
   EXPECT_TRUE(report["message"].is_string());
   EXPECT_EQ(report["start"], (nlohmann::json{{"x1", 0.5}, {"x2", 1.0}, {"x3", 1.0}}));
   ASSERT_EQ(report["parameters"].size(), 3u);
@@ -93,8 +102,7 @@ TEST(Fit, RecoversKnownParametersFromSyntheticData) {
   ASSERT_EQ(data.status, 0) << data.err;
   const std::string path = writeFile("synthetic.csv", data.out);
   const nlohmann::json report = fitJson({"osborne1", "--data", path});
-  ASSERT_GE(report["status"].get<int>(), 1);
-  ASSERT_LE(report["status"].get<int>(), 4);
+  ASSERT_EQ(report["converged"], true) << report.dump();
   const std::map<std::string, double> truth{
       {"x1", 0.4}, {"x2", 2}, {"x3", -1.5}, {"x4", 0.013}, {"x5", 0.025}};
   for (const auto& [name, value] : truth) {
@@ -103,29 +111,100 @@ TEST(Fit, RecoversKnownParametersFromSyntheticData) {
   EXPECT_LT(report["final_norm"].get<double>(), 1e-10);
 }
 
-TEST(Fit, OverflowingModelIsReportedNotFitted) {
+TEST(Fit, OverflowingStartIsReportedNotFitted) {
   // x4 = -100 makes e^(100·t) overflow at the first t > 7.
   const Outcome run = runModelhost({"fit", "osborne1", "--param", "x4=-100", "--json"});
   EXPECT_EQ(run.status, 1);
   const nlohmann::json report = nlohmann::json::parse(run.out);
-  EXPECT_EQ(report["status"].get<int>(), -1);
+  EXPECT_EQ(report["verdict"], "non_finite_start");
+  EXPECT_EQ(report["converged"], false);
   EXPECT_NE(report["message"].get<std::string>().find("infinite or NaN"), std::string::npos);
 }
 
-TEST(Fit, MinimaAgreesWithThePublishedTable) {
+TEST(Fit, BudgetOptionLimitsTheEvaluations) {
+  const Outcome run = runModelhost({"fit", "osborne1", "--budget", "40", "--json"});
+  EXPECT_EQ(run.status, 1);
+  const nlohmann::json report = nlohmann::json::parse(run.out);
+  EXPECT_EQ(report["verdict"], "budget");
+  EXPECT_EQ(report["budget"], 40);
+  // The budget, then the final evaluation and the closing Jacobian (2n + 1).
+  EXPECT_LE(report["evaluations"].get<int>(), 40 + 11);
+  EXPECT_NE(report["message"].get<std::string>().find("--budget"), std::string::npos);
+}
+
+TEST(Fit, TextReportEndsWithTheVerdict) {
+  const Outcome run = runModelhost({"fit", "osborne2", "--param", "x6=30", "--param", "x7=50",
+                                    "--param", "x8=70", "--param", "x9=20", "--param", "x10=45",
+                                    "--param", "x11=55"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("verdict      frozen: not a minimum: x2, x3, x4, x6, x7, x8, x9, x10, x11 "
+                         "never moved"),
+            std::string::npos)
+      << run.out;
+}
+
+TEST(Minima, EveryRowAsExpectedAndExitZero) {
   const Outcome run = runModelhost({"minima"});
   ASSERT_EQ(run.status, 0) << run.out << run.err;
   std::istringstream lines(run.out);
   std::string line;
-  int agreeing = 0;
+  int asExpected = 0;
   while (std::getline(lines, line)) {
-    if (line.find(" yes ") != std::string::npos) ++agreeing;
+    if (line.size() > 4 && line.substr(line.size() - 4) == " yes") ++asExpected;
   }
-  EXPECT_EQ(agreeing, 3) << run.out;
-  EXPECT_NE(run.out.find("5.46489e-05"), std::string::npos);
-  EXPECT_NE(run.out.find("4.01377e-02"), std::string::npos);
-  EXPECT_NE(run.out.find("8.21487e-03"), std::string::npos);
+  EXPECT_EQ(asExpected, 10) << run.out;
+  for (const char* shown : {"5.4648946975e-05", "4.01377e-02", "8.21487e-03", "1.74286e+01",
+                            "NIST MGH17 start 1", "100 x0"}) {
+    EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
+  }
 }
+
+TEST(Minima, JsonRowsCarryStartValueVerdictAndExpectation) {
+  const Outcome run = runModelhost({"minima", "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const nlohmann::json rows = nlohmann::json::parse(run.out);
+  ASSERT_EQ(rows.size(), 10u);
+  struct Row {
+    const char* model;
+    const char* start;
+    double first;  // the start's first value
+    const char* verdict;
+  };
+  const Row expected[] = {{"Osb1", "x0", 0.5, "minimum"},
+                          {"Osb1", "NIST MGH17 start 1", 50, "minimum"},
+                          {"Osb1", "10 x0", 5, "minimum"},
+                          {"Osb1", "100 x0", 50, "minimum"},
+                          {"Osb2", "x0", 1.3, "minimum"},
+                          {"Osb2", "10 x0", 13, "frozen"},
+                          {"Osb2", "100 x0", 130, "frozen"},
+                          {"Bard", "x0", 1, "minimum"},
+                          {"Bard", "10 x0", 10, "runaway"},
+                          {"Bard", "100 x0", 100, "runaway"}};
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    EXPECT_EQ(rows[k]["model"], expected[k].model) << k;
+    EXPECT_EQ(rows[k]["start"], expected[k].start) << k;
+    EXPECT_EQ(rows[k]["start_values"][0].get<double>(), expected[k].first) << k;
+    EXPECT_EQ(rows[k]["verdict"], expected[k].verdict) << k;
+    EXPECT_EQ(rows[k]["expected"], expected[k].verdict) << k;
+    EXPECT_EQ(rows[k]["as_expected"], true) << k;
+  }
+  EXPECT_EQ(rows[1]["published"].get<double>(), 5.4648946975e-05);
+  EXPECT_NEAR(rows[1]["sum_of_squares"].get<double>(), 5.4648946975e-05, 1e-15);
+  // Bard from 100 x0 approaches the sum of squares about the data's mean.
+  EXPECT_NEAR(rows[9]["sum_of_squares"].get<double>(), 17.4286933, 1e-5 * 17.4286933);
+}
+
+TEST(Minima, ModuleOptionLoadsTheGivenModule) {
+  const Outcome run = runModelhost({"minima", "--module", "/nonexistent/libtestmodels.so"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("/nonexistent/libtestmodels.so"), std::string::npos) << run.err;
+}
+
+// Plots and the bad-input cases (POSIX paths, a plot beside every run) are
+// for the build that draws plots; the Windows build refuses --plot, which
+// the program's own tests check.
+#if !defined(_WIN32)
 
 bool haveGnuplot() {
   const char* path = std::getenv("PATH");
@@ -145,6 +224,8 @@ std::vector<std::string> leftovers(const fs::path& directory) {
   }
   return names;
 }
+
+void setPath(const std::string& value) { setenv("PATH", value.c_str(), 1); }
 
 fs::path freshDirectory(const std::string& name) {
   const fs::path directory = testing_support::scratchFilePath(name);
@@ -183,9 +264,9 @@ TEST(Plot, GridWritesAHeatMapPng) {
 TEST(Plot, WithoutGnuplotSaysWhatToInstallAndLeavesNoFile) {
   const fs::path directory = freshDirectory("plot-missing");
   const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-  setenv("PATH", directory.string().c_str(), 1);
+  setPath(directory.string());
   const Outcome run = runModelhost({"fit", "bard", "--plot", (directory / "fit.svg").string()});
-  setenv("PATH", savedPath.c_str(), 1);
+  setPath(savedPath);
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("apt-get install gnuplot-nox"), std::string::npos) << run.err;
   EXPECT_EQ(leftovers(directory), std::vector<std::string>{});
@@ -267,6 +348,8 @@ TEST(Plot, NoFileNameOrTitleTextBecomesGnuplotCommands) {
   fs::remove_all(directory);
 }
 
+#endif  // !_WIN32
+
 TEST(Fit, DataWithAByteOrderMarkOrOnStandardInput) {
   const Outcome data = runModelhost({"eval", "bard", "--param", "x1=0.1", "--param", "x2=1.2", "--param", "x3=2.3"});
   ASSERT_EQ(data.status, 0) << data.err;
@@ -280,6 +363,8 @@ TEST(Fit, DataWithAByteOrderMarkOrOnStandardInput) {
   const Outcome text = runModelhost({"fit", "bard", "--data", "-"}, data.out);
   EXPECT_NE(text.out.find("data         standard input, 15 points"), std::string::npos) << text.out;
 }
+
+#if !defined(_WIN32)
 
 struct BadFit {
   const char* name;
@@ -349,5 +434,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFit{"ByteOrderMarkInTheMiddle", "t,y\n0,1\n\xEF\xBB\xBF" "10,0.9\n", "", {}, "line 3"},
         BadFit{"PlotInUnwritableDirectory", kGood, "", {"--plot", "/sys/fit.svg"}, "cannot write in"}),
     [](const testing::TestParamInfo<BadFit>& info) { return std::string(info.param.name); });
+
+#endif  // !_WIN32
 
 }  // namespace

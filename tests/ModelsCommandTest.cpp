@@ -18,6 +18,7 @@ using testing_support::runModelhost;
 struct Start {
   const char* name;
   std::vector<double> values;
+  const char* expected;  // how a fit from it ends
 };
 
 struct Expected {
@@ -31,22 +32,27 @@ struct Expected {
   const char* data;
   double initial, minimum;
   std::vector<Start> hardStarts;
+  double certified = 0;  // 0: none
+  double limit = 0;      // 0: none
 };
 
 const std::vector<Expected>& expected() {
   static const std::vector<Expected> models{
       {"Osb1", "osborne1", "curve", {15, 18, 19, 20, 21}, {0.5, 1.5, -1, 0.01, 0.02},
        33, 0, 320, "osborne1.csv", 0.879026, 5.46489e-5,
-       {{"NIST MGH17 start 1", {50, 150, -100, 1, 2}},
-        {"10 x0", {5, 15, -10, 0.1, 0.2}},
-        {"100 x0", {50, 150, -100, 1, 2}}}},
+       {{"NIST MGH17 start 1", {50, 150, -100, 1, 2}, "minimum"},
+        {"10 x0", {5, 15, -10, 0.1, 0.2}, "minimum"},
+        {"100 x0", {50, 150, -100, 1, 2}, "minimum"}},
+       5.4648946975e-05},
       {"Osb2", "osborne2", "curve", {15, 18, 19, 20, 21, 22, 23, 24, 25, 16, 17},
        {1.3, 0.65, 0.65, 0.7, 0.6, 3, 5, 7, 2, 4.5, 5.5}, 65, 0, 6.4, "osborne2.csv", 2.09342,
        4.01377e-2,
-       {{"10 x0", {13, 6.5, 6.5, 7, 6, 30, 50, 70, 20, 45, 55}},
-        {"100 x0", {130, 65, 65, 70, 60, 300, 500, 700, 200, 450, 550}}}},
+       {{"10 x0", {13, 6.5, 6.5, 7, 6, 30, 50, 70, 20, 45, 55}, "frozen"},
+        {"100 x0", {130, 65, 65, 70, 60, 300, 500, 700, 200, 450, 550}, "frozen"}}},
       {"Bard", "bard", "curve", {15, 18, 19}, {1, 1, 1}, 15, 1, 15, "bard.csv", 41.6817, 8.21487e-3,
-       {{"10 x0", {10, 10, 10}}, {"100 x0", {100, 100, 100}}}},
+       {{"10 x0", {10, 10, 10}, "runaway"}, {"100 x0", {100, 100, 100}, "runaway"}},
+       0,
+       17.4286},
       {"Paraboloid", "paraboloid", "surface", {1, 2, 3, 4, 5, 6}, {1, 1, 0, 0, 0, 0}, 0, 0, 0, "",
        0, 0, {}},
       {"Test3D2", "test3d2", "surface", {1, 2, 3, 4, 5, 6}, {1, 1, 0.5, 1, 0.1, 1}, 0, 0, 0, "", 0,
@@ -106,7 +112,11 @@ TEST(ModelhostModels, JsonCarriesEveryPublishedFact) {
       EXPECT_EQ(published["hard_starts"][s]["name"], want.hardStarts[s].name);
       EXPECT_EQ(published["hard_starts"][s]["start"].get<std::vector<double>>(), want.hardStarts[s].values)
           << want.hardStarts[s].name;
+      EXPECT_EQ(published["hard_starts"][s]["expected"], want.hardStarts[s].expected)
+          << want.hardStarts[s].name;
     }
+    EXPECT_EQ(published.value("certified_minimum_sum_of_squares", 0.0), want.certified);
+    EXPECT_EQ(published.value("limit_at_infinity", 0.0), want.limit);
   }
 }
 

@@ -1,6 +1,6 @@
-// modelhost fit: one curve fitted to data; modelhost minima: the three
-// curves fitted to their published data and compared with the published
-// minima of the test collection.
+// modelhost fit: one curve fitted to data; modelhost minima: the curves
+// fitted to their published data from several starts and compared with the
+// published and certified ends.
 #include <cmath>
 #include <iomanip>
 #include <memory>
@@ -13,6 +13,7 @@
 #include "host/CurveCall.h"
 #include "tools/CheckedOutput.h"
 #include "tools/CurveData.h"
+#include "tools/MinimaTable.h"
 #include "tools/NumberFormat.h"
 #include "tools/ParameterOptions.h"
 #include "tools/Plot.h"
@@ -31,6 +32,7 @@ struct FitOptions {
   std::vector<std::string> parameters;
   bool json = false;
   PlotOption plot;
+  int budget = 0;
 };
 
 double sumOfSquares(double norm) { return norm * norm; }
@@ -63,8 +65,9 @@ std::string textReport(const host::ModelSpec& model, const CurveData& data, cons
       << formatDouble(sumOfSquares(fit.initialNorm)) << '\n'
       << std::setw(12) << "final" << ' ' << std::setw(25) << formatDouble(fit.finalNorm)
       << formatDouble(sumOfSquares(fit.finalNorm)) << "\n\n"
-      << "evaluations  " << fit.evaluations << '\n'
-      << "status       " << fit.status << " (" << fit.message << ")\n";
+      << "evaluations  " << fit.evaluations << " of a budget of " << fit.budget << '\n'
+      << "status       " << fit.status << " (the engine's stop code)\n"
+      << "verdict      " << curvefit::verdictName(fit.verdict) << ": " << fit.message << '\n';
   return out.str();
 }
 
@@ -79,8 +82,12 @@ std::string jsonReport(const host::ModelSpec& model, const curvefit::FitResult& 
   }
   report["initial_norm"] = fit.initialNorm;
   report["final_norm"] = fit.finalNorm;
+  report["sum_of_squares"] = fit.sumOfSquares();
   report["evaluations"] = fit.evaluations;
+  report["budget"] = fit.budget;
   report["status"] = fit.status;
+  report["verdict"] = curvefit::verdictName(fit.verdict);
+  report["converged"] = fit.converged;
   report["message"] = fit.message;
   // A non-finite number has no JSON form; nlohmann writes it as null.
   return report.dump(2) + "\n";
@@ -112,7 +119,8 @@ int runFit(const FitOptions& options, std::istream& in, std::ostream& out) {
 
   const host::ModelModule module(modulePath(options.module));
   const host::ModelEntries entries = module.entries(model.prefix);
-  const curvefit::FitResult fit = curvefit::fitCurve(entries, model, {data.t, data.y}, start);
+  const curvefit::FitResult fit = curvefit::fitCurve(entries, model, {data.t, data.y}, start,
+                                                     curvefit::FitSettings{options.budget});
   // The report first: a plot that fails after all does not take it along.
   writeChecked(out, options.json ? jsonReport(model, fit) : textReport(model, data, fit));
   flushChecked(out);
@@ -120,40 +128,26 @@ int runFit(const FitOptions& options, std::istream& in, std::ostream& out) {
   return fit.converged ? kExitOk : kExitFailure;
 }
 
-int runMinima(const std::string& modulePathOption, std::ostream& out) {
-  const host::ModelModule module(modulePath(modulePathOption));
-  std::ostringstream table;
-  table << std::left << std::setw(10) << "model" << std::setw(24) << "sum of squares"
-        << std::setw(14) << "published" << std::setw(8) << "agree" << "status\n";
-  bool allAgree = true;
-  // Every curve with built-in data and a published minimum for it.
-  for (const host::ModelSpec& model : host::models()) {
-    if (!model.published || model.dataFile.empty()) continue;
-    const double published = model.published->minimumSumOfSquares;
-    const CurveData data = builtinCurveData(model.dataFile);
-    const curvefit::FitResult fit =
-        curvefit::fitCurve(module.entries(model.prefix), model, {data.t, data.y}, host::startValues(model));
+struct MinimaOptions {
+  std::string module;
+  bool json = false;
+};
 
-    // Five significant digits: a relative difference below 1e-5.
-    const double f = sumOfSquares(fit.finalNorm);
-    const bool agree = fit.converged && std::fabs(f - published) < 1e-5 * published;
-    allAgree = allAgree && agree;
-    std::ostringstream found, expected;
-    found << std::scientific << std::setprecision(9) << f;
-    expected << std::scientific << std::setprecision(5) << published;
-    table << std::setw(10) << model.prefix << std::setw(24) << found.str() << std::setw(14)
-          << expected.str() << std::setw(8) << (agree ? "yes" : "NO") << fit.status << " ("
-          << fit.message << ")\n";
+int runMinima(const MinimaOptions& options, std::ostream& out) {
+  const host::ModelModule module(modulePath(options.module));
+  const std::vector<MinimaRow> rows = runMinimaTable(module);
+  writeChecked(out, options.json ? minimaJson(rows) : minimaText(rows));
+  for (const MinimaRow& row : rows) {
+    if (!row.met) return kExitFailure;
   }
-  writeChecked(out, table.str());
-  return allAgree ? kExitOk : kExitFailure;
+  return kExitOk;
 }
 
 }  // namespace
 
 void addFitCommands(CLI::App& app, Action* chosen) {
   auto options = std::make_shared<FitOptions>();
-  CLI::App* fit = app.add_subcommand("fit", "Fit a curve model to data by least squares (cminpack lmdif)");
+  CLI::App* fit = app.add_subcommand("fit", "Fit a curve model to data by least squares (Levenberg-Marquardt)");
   addModelArgument(fit, options->model, host::ModelKind::curve);
   addModuleOption(fit, options->module);
   addValueOption(fit, "--data", options->data,
@@ -161,16 +155,24 @@ void addFitCommands(CLI::App& app, Action* chosen) {
   addValueOption(fit, "--param", options->parameters, "Start value NAME=VALUE (default: the standard start)");
   fit->add_flag("--json", options->json, "Print one JSON object instead of the table");
   addPlotOption(fit, options->plot, "Also plot data and fitted curve to FILE.svg or FILE.png");
+  fit->add_option("--budget", options->budget, "Model evaluations allowed (default: " +
+                                                   std::to_string(curvefit::kEvaluationsPerParameter) +
+                                                   " per parameter)")
+      ->check(CLI::Range(1, 100000000));
   fit->callback([options, chosen] {
     *chosen = [options](std::istream& in, std::ostream& out) { return runFit(*options, in, out); };
   });
 
-  auto module = std::make_shared<std::string>();
+  auto minimaOptions = std::make_shared<MinimaOptions>();
   CLI::App* minima = app.add_subcommand(
-      "minima", "Fit the three curves to their published data; compare with the published minima");
-  addModuleOption(minima, *module);
-  minima->callback([module, chosen] {
-    *chosen = [module](std::istream&, std::ostream& out) { return runMinima(*module, out); };
+      "minima", "Fit the curves to their published data from x0 and harder starts; compare each "
+                "end with the published or certified one");
+  addModuleOption(minima, minimaOptions->module);
+  minima->add_flag("--json", minimaOptions->json, "Print the table as a JSON array");
+  minima->callback([minimaOptions, chosen] {
+    *chosen = [minimaOptions](std::istream&, std::ostream& out) {
+      return runMinima(*minimaOptions, out);
+    };
   });
 }
 

@@ -20,6 +20,15 @@ const char* kindName(host::ModelKind kind) {
   return kind == host::ModelKind::curve ? "curve" : "surface";
 }
 
+const char* expectedName(host::ExpectedEnd end) {
+  switch (end) {
+    case host::ExpectedEnd::minimum: return "minimum";
+    case host::ExpectedEnd::frozen: return "frozen";
+    case host::ExpectedEnd::runaway: return "runaway";
+  }
+  return "unknown";
+}
+
 std::string table() {
   std::ostringstream out;
   out << std::left;
@@ -63,7 +72,14 @@ std::string json() {
       published["minimum_sum_of_squares"] = model.published->minimumSumOfSquares;
       published["hard_starts"] = nlohmann::ordered_json::array();
       for (const host::NamedStart& start : model.published->hardStarts) {
-        published["hard_starts"].push_back({{"name", start.name}, {"start", start.values}});
+        published["hard_starts"].push_back(
+            {{"name", start.name}, {"start", start.values}, {"expected", expectedName(start.expected)}});
+      }
+      if (model.published->certifiedMinimumSumOfSquares) {
+        published["certified_minimum_sum_of_squares"] = *model.published->certifiedMinimumSumOfSquares;
+      }
+      if (model.published->limitAtInfinity) {
+        published["limit_at_infinity"] = *model.published->limitAtInfinity;
       }
       entry["published"] = published;
     }

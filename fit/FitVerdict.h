@@ -1,0 +1,49 @@
+// The verdict on a finished fit, from what the fitter measured at its end.
+// Kept apart from the engine so that the rules can be read, and tested, on
+// their own: a success only at a stationary point with finite parameters
+// and a reduced sum of squares, where every parameter matters; otherwise
+// one line saying which parameters are at fault, or what ran out.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "fit/CurveFit.h"
+
+namespace curvefit {
+
+struct FitEvidence {
+  std::vector<std::string> names;
+  std::vector<double> start;
+  std::vector<double> fitted;
+  double initialSumOfSquares = 0;
+  double finalSumOfSquares = 0;
+  int evaluations = 0;
+  int budget = 0;
+  bool budgetSpent = false;
+  int rejectedNonFinite = 0;  // trial points where the model was infinite or NaN
+  // At the fitted parameters, from central differences:
+  std::vector<bool> zeroColumn;  // the model does not change with this parameter at any point
+  double gradientCosine = 0;     // max over j of |J_j·r| / (|J_j| |r|); NaN when not finite
+  // Parameters that grew by orders of magnitude, and whether taking them
+  // ten times further out leaves the sum of squares where it is (or lower).
+  std::vector<bool> grewLarge;
+  bool fartherIsNoWorse = false;
+};
+
+// The largest gradient cosine still taken as a stationary point: the
+// central-difference Jacobian's own error, with room.
+inline constexpr double kStationaryCosine = 1e-6;
+
+// Growth, relative to max(|start|, 1), beyond which a parameter is checked
+// for running off.
+inline constexpr double kRunawayGrowth = 1e3;
+
+struct Verdict {
+  FitVerdict kind;
+  std::string message;
+};
+
+Verdict judgeFit(const FitEvidence& evidence);
+
+}  // namespace curvefit
