@@ -7,7 +7,7 @@
 #
 #   cmake -DPLATFORM=linux|win32 -DBINARY_DIR=... -DCPACK=... -DVERSION=x.y.z
 #         -DBUILD_MODELHOST=... -DCHECK_EXPORTS=.../CheckExports.cmake -DOBJDUMP=...
-#         [-DEMULATOR=wine -DWINDRES=...] -P CheckPackages.cmake
+#         [-DEMULATOR=wine -DWINDRES=... -DVERSION_PROBE=...] -P CheckPackages.cmake
 cmake_minimum_required(VERSION 3.25)
 
 set(work ${BINARY_DIR}/package-check)
@@ -231,6 +231,23 @@ if(PLATFORM STREQUAL "win32")
     foreach(pattern IN LISTS wanted)
       if(NOT rc MATCHES "${pattern}")
         problem("${binary}: version resource lacks '${pattern}' (${err}):\n${rc}")
+      endif()
+    endforeach()
+
+    # And as Windows reads it, through GetFileVersionInfoW.
+    execute_process(COMMAND ${EMULATOR} ${VERSION_PROBE} ${unpacked}/${binary}
+                    OUTPUT_VARIABLE info RESULT_VARIABLE status ERROR_VARIABLE err)
+    string(REPLACE "\r\n" "\n" info "${info}")
+    set(wanted
+        "^FixedFileVersion=${version_pattern}\\.0\n"
+        "\nFixedProductVersion=${version_pattern}\\.0\n"
+        "\nFileVersion=${version_pattern}\n"
+        "\nProductVersion=${version_pattern}\n"
+        "\nFileDescription=[^\n]+\n"
+        "\nOriginalFilename=${name}\n")
+    foreach(pattern IN LISTS wanted)
+      if(NOT status EQUAL 0 OR NOT info MATCHES "${pattern}")
+        problem("${binary}: GetFileVersionInfoW gives no '${pattern}' (status ${status} ${err}):\n${info}")
       endif()
     endforeach()
   endforeach()
