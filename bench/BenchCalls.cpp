@@ -50,7 +50,9 @@ class ModuleCall : public PreparedCall {
              void* ctxArg)
       : entries_(entries), layout_(std::move(layout)), ctxArg_(ctxArg) {
     points_ = points;
-    typeArg_ = layout_.typeArg();
+    // Timed calls take the lean lookup path; a traced call needs the
+    // checking host, which records.
+    typeArg_ = ctxArg ? layout_.typeArg() : layout_.leanTypeArg();
     realData_ = layout_.realData();
     resultData_ = layout_.resultData();
     intData_ = layout_.intData();

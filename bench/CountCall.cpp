@@ -2,7 +2,9 @@
 //   testmodels_count module|reference MODEL N
 // runs the call once untimed (so lazy binding and first-touch costs are
 // paid) and once more; callgrind counts the second by toggling collection
-// on the entry point's name. Prints the lookups the module call made.
+// on countedCall. The counted call is made as the benchmark makes it, lean
+// lookups and no recorder; the lookups it makes are counted by a separate,
+// recorded call of the same layout, before.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -29,7 +31,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<bench::PreparedCall> call;
   if (kind == "module") {
     static const host::ModelModule module(host::defaultModulePath());
-    call = bench::moduleCall(module, prefix, nx, ny, recorder.ctxArg());
+    bench::moduleCall(module, prefix, nx, ny, recorder.ctxArg())->run();
+    call = bench::moduleCall(module, prefix, nx, ny);
   } else {
     call = bench::referenceCall(prefix, nx, ny);
   }
@@ -38,7 +41,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   call->run();
-  recorder.clear();
   countedCall(call.get());
   std::printf("points=%lld lookups=%zu\n", static_cast<long long>(call->points()), recorder.count());
   return 0;

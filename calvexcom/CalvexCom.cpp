@@ -1,6 +1,8 @@
 // Substitute for the host's common library: the four lookup functions,
-// answering from the LookupTable behind typeArg and recording into the
-// LookupTrace behind ctxArg. No state of its own, so calls may run at once.
+// answering from the LookupTable behind typeArg. A table with its answers
+// spelled out (the lean path, for timed use) is answered by one indexed
+// load; any other is searched, and the lookup recorded into the LookupTrace
+// behind ctxArg. No state of its own, so calls may run at once.
 #if !defined(_WIN32)
 // The build hides symbols by default; the four lookups are this library's
 // whole interface. (On Windows the .def file exports them.)
@@ -25,28 +27,21 @@ std::int32_t scratchFor(const ScratchOffsets& scratch, LookupKind kind, std::int
   return scratch.resultData;
 }
 
-void lookup(LookupKind kind, void* typeArg, const std::int32_t* identifierAddress, void* ctxArg,
-            std::int32_t* offset) {
+// The checking host: searches the call's entries, answers a miss with the
+// scratch area and records the lookup into the trace behind ctxArg.
+__attribute__((noinline)) void checkedLookup(LookupKind kind, void* typeArg,
+                                             const std::int32_t* identifierAddress, void* ctxArg,
+                                             std::int32_t* offset) {
   const auto* table = static_cast<const LookupTable*>(typeArg);
   const std::int32_t identifier = *identifierAddress;
 
   LookupRecord record{kind, identifierAddress, identifier, 0, 1};
-  if (table->index) {
-    if (identifier >= 0 && identifier < kLookupIndexedIdentifiers) {
-      const std::int32_t position = table->index->position[kind][identifier];
-      if (position > 0) {
-        record.offset = table->entries[position - 1].offset;
-        record.miss = 0;
-      }
-    }
-  } else {
-    for (std::int32_t k = 0; k < table->entryCount; ++k) {
-      const LookupEntry& entry = table->entries[k];
-      if (entry.kind == kind && entry.identifier == identifier) {
-        record.offset = entry.offset;
-        record.miss = 0;
-        break;
-      }
+  for (std::int32_t k = 0; k < table->entryCount; ++k) {
+    const LookupEntry& entry = table->entries[k];
+    if (entry.kind == kind && entry.identifier == identifier) {
+      record.offset = entry.offset;
+      record.miss = 0;
+      break;
     }
   }
   if (record.miss) record.offset = scratchFor(table->scratch, kind, identifier);
@@ -59,27 +54,42 @@ void lookup(LookupKind kind, void* typeArg, const std::int32_t* identifierAddres
   }
 }
 
+// The lean host: a table with every answer spelled out answers with one
+// indexed load. Anything else, an identifier outside the table included,
+// goes to the checking host.
+template <LookupKind kind>
+inline void lookup(void* typeArg, const std::int32_t* identifierAddress, void* ctxArg,
+                   std::int32_t* offset) {
+  const LookupFlatTable* flat = static_cast<const LookupTable*>(typeArg)->flat;
+  const auto identifier = static_cast<std::uint32_t>(*identifierAddress);
+  if (flat && identifier < static_cast<std::uint32_t>(kLookupFlatIdentifiers)) [[likely]] {
+    *offset = flat->offset[kind][identifier];
+    return;
+  }
+  checkedLookup(kind, typeArg, identifierAddress, ctxArg, offset);
+}
+
 }  // namespace
 
 extern "C" {
 
 void getpropertyoftype_(void* typeArg, const std::int32_t* identifier, void* ctxArg,
                         std::int32_t* offset) {
-  lookup(kLookupProperty, typeArg, identifier, ctxArg, offset);
+  lookup<kLookupProperty>(typeArg, identifier, ctxArg, offset);
 }
 
 void getinputaroftype_(void* typeArg, const std::int32_t* identifier, void* ctxArg,
                        std::int32_t* offset) {
-  lookup(kLookupInput, typeArg, identifier, ctxArg, offset);
+  lookup<kLookupInput>(typeArg, identifier, ctxArg, offset);
 }
 
 void getoutputaroftype_(void* typeArg, const std::int32_t* identifier, void* ctxArg,
                         std::int32_t* offset) {
-  lookup(kLookupOutput, typeArg, identifier, ctxArg, offset);
+  lookup<kLookupOutput>(typeArg, identifier, ctxArg, offset);
 }
 
 void getvariablearoftype_(void* typeArg, const std::int32_t* identifier, void* ctxArg,
                           std::int32_t* offset) {
-  lookup(kLookupVariable, typeArg, identifier, ctxArg, offset);
+  lookup<kLookupVariable>(typeArg, identifier, ctxArg, offset);
 }
 }

@@ -4,7 +4,8 @@
 // separately (and on Windows link separate C++ runtimes), in either
 // language, yet agree.
 // typeArg points at a LookupTable: the offsets one call's items were given.
-// ctxArg is null or points at a LookupTrace that records every lookup.
+// ctxArg is null or points at a LookupTrace that records every lookup of a
+// table without a flat table.
 #pragma once
 
 #include <stdint.h>
@@ -35,19 +36,23 @@ typedef struct ScratchOffsets {
   int32_t intData;
 } ScratchOffsets;
 
-// Optional direct index into the entries, so that a lookup costs the same
-// few instructions however many items a call has: position[kind][n] is 1 +
-// the index of the entry for identifier n, or 0 when there is none.
-enum { kLookupIndexedIdentifiers = 34 };  // 0..33
-typedef struct LookupIndex {
-  int32_t position[4][kLookupIndexedIdentifiers];
-} LookupIndex;
+// Every answer of a call spelled out: offset[kind][n] is what the lookup of
+// identifier n of that kind stores, the scratch offset for items the call
+// does not hold. A table that carries one answers each lookup of an
+// identifier 0..33 with one indexed load and records nothing: the lean path
+// that timed runs take. Its answers are those of the search.
+enum { kLookupFlatIdentifiers = 34 };  // 0..33
+typedef struct LookupFlatTable {
+  int32_t offset[4][kLookupFlatIdentifiers];
+} LookupFlatTable;
 
 typedef struct LookupTable {
   const LookupEntry* entries;
   int32_t entryCount;
   ScratchOffsets scratch;
-  const LookupIndex* index;  // null: the entries are searched in order
+  // Null: the entries are searched in order, misses flagged and every
+  // lookup recorded into the trace behind ctxArg (the checking host).
+  const LookupFlatTable* flat;
 } LookupTable;
 
 typedef struct LookupRecord {

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "curves/CurveProperties.h"
 #include "interface/Disjoint.h"
@@ -29,7 +30,6 @@ class Parameters {
 
   // Parameter k, numbered from 1 as in the published problem.
   double operator()(std::size_t k) const { return realData_[offsets_[k - 1]]; }
-  const double* address(std::size_t k) const { return &realData_[offsets_[k - 1]]; }
 
  private:
   const double* realData_;
@@ -59,20 +59,35 @@ void evaluateIndependent(const double* __restrict t, double* __restrict y, std::
   for (std::int32_t i = 0; i < n; ++i) y[i] = Curve::value(t[i], x);
 }
 
+// One lookup of each parameter, in the curve's order, each into its own
+// offset: written out at compile time, so each is a call with constant
+// arguments and nothing else.
+template <class Curve, std::size_t... k>
+inline void lookUpParameters(void* typeArg, void* ctxArg, std::int32_t* offsets,
+                             std::index_sequence<k...>) {
+  (getpropertyoftype_(typeArg, identifiers::property(Curve::kParameterProperties[k]), ctxArg,
+                      &offsets[k]),
+   ...);
+}
+
+// Whether none of the parameters lies where the values are stored.
+template <std::size_t N, std::size_t... k>
+inline bool parametersClear(const testmodels::ElementsClearOf& clear,
+                            const std::array<std::int32_t, N>& offsets, std::index_sequence<k...>) {
+  return (clear(offsets[k]) && ...);
+}
+
 template <class Curve>
 void evaluateCurve(void* typeArg, const double* realData, double* resultData,
                    const std::int32_t* intData, void* ctxArg) {
-  constexpr auto& parameterProperties = Curve::kParameterProperties;
-  constexpr std::size_t parameterCount = parameterProperties.size();
+  constexpr std::size_t parameterCount = Curve::kParameterProperties.size();
 
   // Every lookup happens first, whatever the count turns out to be.
   std::int32_t countOffset;
   getpropertyoftype_(typeArg, identifiers::property(kPointCountProperty), ctxArg, &countOffset);
   std::array<std::int32_t, parameterCount> parameterOffsets;
-  for (std::size_t k = 0; k < parameterCount; ++k) {
-    getpropertyoftype_(typeArg, identifiers::property(parameterProperties[k]), ctxArg,
-                       &parameterOffsets[k]);
-  }
+  lookUpParameters<Curve>(typeArg, ctxArg, parameterOffsets.data(),
+                          std::make_index_sequence<parameterCount>{});
   std::int32_t abscissaOffset;
   getinputaroftype_(typeArg, identifiers::inputArray(1), ctxArg, &abscissaOffset);
   std::int32_t valueOffset;
@@ -91,12 +106,12 @@ void evaluateCurve(void* typeArg, const double* realData, double* resultData,
   // reading them once gives the same values, and lets the compiler keep
   // them in registers and vectorise the loop.
   const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(double);
-  bool independent = testmodels::disjoint(y, bytes, intData + countOffset, sizeof(std::int32_t)) &&
-                     testmodels::disjoint(y, bytes, t, bytes);
-  for (std::size_t k = 1; k <= parameterCount && independent; ++k) {
-    independent = testmodels::disjoint(y, bytes, x.address(k), sizeof(double));
-  }
-  if (independent) {
+  const bool independent =
+      testmodels::disjoint(y, bytes, intData + countOffset, sizeof(std::int32_t)) &&
+      testmodels::disjoint(y, bytes, t, bytes) &&
+      parametersClear(testmodels::ElementsClearOf(realData, y, static_cast<std::size_t>(n)),
+                      parameterOffsets, std::make_index_sequence<parameterCount>{});
+  if (independent) [[likely]] {
     evaluateIndependent<Curve>(t, y, n, ParameterValues<parameterCount>(x));
     return;
   }

@@ -129,17 +129,24 @@ void CallLayout::seal() {
   }
   table_.entries = entries_.data();
   table_.entryCount = static_cast<std::int32_t>(entries_.size());
-  // The direct index, unless some item lies outside what it covers.
-  index_ = std::make_unique<LookupIndex>();
-  for (std::size_t k = 0; k < entries_.size() && index_; ++k) {
-    const LookupEntry& entry = entries_[k];
-    if (entry.identifier < 0 || entry.identifier >= kLookupIndexedIdentifiers) {
-      index_.reset();
-    } else {
-      index_->position[entry.kind][entry.identifier] = static_cast<std::int32_t>(k + 1);
+  table_.flat = nullptr;
+
+  // The same answers spelled out: scratch first, as the search gives for
+  // an item it does not find, then every placed item that the flat table
+  // reaches (the search answers the others).
+  for (std::int32_t n = 0; n < kLookupFlatIdentifiers; ++n) {
+    flat_.offset[kLookupProperty][n] =
+        isIntegerProperty(n) ? table_.scratch.intData : table_.scratch.realData;
+    flat_.offset[kLookupInput][n] = table_.scratch.realData;
+    flat_.offset[kLookupOutput][n] = table_.scratch.resultData;
+    flat_.offset[kLookupVariable][n] = table_.scratch.resultData;
+  }
+  for (const LookupEntry& entry : entries_) {
+    if (entry.identifier >= 0 && entry.identifier < kLookupFlatIdentifiers) {
+      flat_.offset[entry.kind][entry.identifier] = entry.offset;
     }
   }
-  table_.index = index_.get();
+  leanTable_ = table_;
   sealed_ = true;
 }
 
@@ -147,6 +154,11 @@ double* CallLayout::realData() { seal(); return realData_.data(); }
 double* CallLayout::resultData() { seal(); return resultData_.data(); }
 std::int32_t* CallLayout::intData() { seal(); return intData_.data(); }
 void* CallLayout::typeArg() { seal(); return &table_; }
+void* CallLayout::leanTypeArg() {
+  seal();
+  leanTable_.flat = &flat_;  // set here, as the layout may have moved since sealing
+  return &leanTable_;
+}
 
 PlacedItem& CallLayout::find(LookupKind kind, int identifier) {
   for (PlacedItem& placed : items_) {

@@ -5,6 +5,11 @@
 // and variable arrays start out as canaries too, so a stray write, or an
 // element left unwritten, shows up bit for bit. Items the table does not hold
 // are answered with a scratch area that no item uses.
+//
+// Two tables answer for the same layout: the checking one (typeArg()), which
+// the substitute host searches and whose lookups a LookupRecorder can trace,
+// and the lean one (leanTypeArg()), every answer spelled out in a flat table,
+// for calls that are timed. Both give the same offsets.
 #pragma once
 
 #include <cstddef>
@@ -53,6 +58,12 @@ class CallLayout {
   // per fit, and growing the arrays item by item would cost more than the
   // model's evaluations of a small problem.
   CallLayout();
+  // Movable (the tables point into storage that moves along) but not
+  // copyable: a copy's tables would answer with the original's entries.
+  CallLayout(CallLayout&&) = default;
+  CallLayout& operator=(CallLayout&&) = default;
+  CallLayout(const CallLayout&) = delete;
+  CallLayout& operator=(const CallLayout&) = delete;
 
   // Placing items. Each call appends; placing after the layout is sealed, or
   // placing the same item twice, throws std::logic_error.
@@ -66,11 +77,13 @@ class CallLayout {
   // pointers into them stay valid for the layout's lifetime.
   void seal();
 
-  // The host's view of the call. The first use seals the layout.
+  // The host's view of the call. The first use seals the layout. A typeArg
+  // is valid while the layout stays where it is (moving it moves them).
   double* realData();
   double* resultData();
   std::int32_t* intData();
-  void* typeArg();
+  void* typeArg();      // searched; misses flagged and traced through ctxArg
+  void* leanTypeArg();  // one indexed load a lookup; records nothing
 
   // The values of placed items; std::out_of_range for an item not placed.
   std::int32_t& integerProperty(int property);
@@ -97,8 +110,9 @@ class CallLayout {
   std::vector<std::int32_t> intData_;
   std::vector<PlacedItem> items_;
   std::vector<LookupEntry> entries_;
-  std::unique_ptr<LookupIndex> index_;
   LookupTable table_{};
+  LookupFlatTable flat_{};
+  LookupTable leanTable_{};
   bool sealed_ = false;
 };
 

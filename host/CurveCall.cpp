@@ -26,11 +26,15 @@ CurveCall::CurveCall(const ModelEntries& entries, const ModelSpec& model,
   count_ = &layout_.integerProperty(curves::kPointCountProperty);
   checkedCount_ = *count_;
   output_ = layout_.outputArray(1);
+  typeArg_ = layout_.typeArg();
+  leanTypeArg_ = layout_.leanTypeArg();
+  realData_ = layout_.realData();
+  resultData_ = layout_.resultData();
+  intData_ = layout_.intData();
 }
 
 void CurveCall::sizeInit() {
-  entries_.sizeInit(layout_.typeArg(), nullptr, nullptr, nullptr, nullptr, nullptr,
-                    layout_.intData(), nullptr);
+  entries_.sizeInit(leanTypeArg_, nullptr, nullptr, nullptr, nullptr, nullptr, intData_, nullptr);
 }
 
 std::span<const double> CurveCall::evaluate(std::span<const double> parameters, void* ctxArg) {
@@ -43,8 +47,8 @@ std::span<const double> CurveCall::evaluate(std::span<const double> parameters, 
     checkCurveLayout(layout_);
     checkedCount_ = *count_;
   }
-  entries_.simul(layout_.typeArg(), nullptr, nullptr, nullptr, nullptr, nullptr, layout_.realData(),
-                 layout_.resultData(), layout_.intData(), ctxArg);
+  entries_.simul(ctxArg ? typeArg_ : leanTypeArg_, nullptr, nullptr, nullptr, nullptr, nullptr,
+                 realData_, resultData_, intData_, ctxArg);
   return output_;
 }
 

@@ -1,6 +1,7 @@
 // One curve model's call laid out once and evaluated as often as needed:
 // the abscissae and point count stay, the parameters change per evaluation.
-// A fit evaluates thousands of times, so the slots are found once here.
+// A fit evaluates thousands of times, so everything an evaluation needs (the
+// parameter slots, the host arrays, both typeArgs) is found once here.
 #pragma once
 
 #include <cstdint>
@@ -21,18 +22,27 @@ class CurveCall {
   void sizeInit();
 
   // Places the parameters (in the model's order), calls <Model>Simul_ once
-  // with the given ctxArg (null, or a LookupRecorder's) and returns output
-  // array 1. Throws LayoutError, before the call, if the count has been
+  // and returns output array 1. Without a ctxArg the lookups take the lean
+  // path; with a LookupRecorder's they go to the checking host and are
+  // recorded. Throws LayoutError, before the call, if the count has been
   // changed to more than the arrays hold.
   std::span<const double> evaluate(std::span<const double> parameters, void* ctxArg = nullptr);
 
   CallLayout& layout() { return layout_; }
+
+  CurveCall(const CurveCall&) = delete;  // holds pointers into its own layout
+  CurveCall& operator=(const CurveCall&) = delete;
 
  private:
   ModelEntries entries_;
   const ModelSpec& model_;
   CallLayout layout_;
   std::vector<double*> parameterSlots_;
+  void* typeArg_ = nullptr;
+  void* leanTypeArg_ = nullptr;
+  double* realData_ = nullptr;
+  double* resultData_ = nullptr;
+  std::int32_t* intData_ = nullptr;
   const std::int32_t* count_ = nullptr;
   std::int32_t checkedCount_ = 0;
   std::span<const double> output_;

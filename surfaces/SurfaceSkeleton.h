@@ -29,7 +29,6 @@ class Coefficients {
       : realData_(realData), offsets_(offsets) {}
 
   double operator()(int k) const { return realData_[offsets_[k - 1]]; }
-  const double* address(int k) const { return &realData_[offsets_[k - 1]]; }
 
  private:
   const double* realData_;
@@ -117,12 +116,13 @@ void evaluateSurface(void* typeArg, const double* realData, double* resultData,
     // else writes them during the call, reading them once gives the same
     // values and lets the compiler vectorise the loop.
     const std::size_t bytes = static_cast<std::size_t>(points) * sizeof(double);
-    bool independent = (nx <= 1 || testmodels::disjoint(z, bytes, xs, bytes)) &&
-                       (ny <= 1 || testmodels::disjoint(z, bytes, ys, bytes));
-    for (int k = 1; k <= 6 && independent; ++k) {
-      independent = testmodels::disjoint(z, bytes, c.address(k), sizeof(double));
-    }
-    if (independent) {
+    const testmodels::ElementsClearOf clear(realData, z, static_cast<std::size_t>(points));
+    const bool independent = (nx <= 1 || testmodels::disjoint(z, bytes, xs, bytes)) &&
+                             (ny <= 1 || testmodels::disjoint(z, bytes, ys, bytes)) &&
+                             clear(coefficientOffsets[0]) && clear(coefficientOffsets[1]) &&
+                             clear(coefficientOffsets[2]) && clear(coefficientOffsets[3]) &&
+                             clear(coefficientOffsets[4]) && clear(coefficientOffsets[5]);
+    if (independent) [[likely]] {
       independentGridLoop<Surface>(points, nx > 1, ny > 1, xStart, yStart, xs, ys, z,
                                    CoefficientValues(c));
     } else {
