@@ -6,14 +6,9 @@
 // formula directly. All report items_per_second.
 #include <benchmark/benchmark.h>
 
-#include <span>
-#include <vector>
-
 #include "bench/BenchCalls.h"
-#include "bench/ReferenceModels.h"
-#include "fit/CurveFit.h"
+#include "bench/BenchFits.h"
 #include "host/ModelCatalog.h"
-#include "tools/CurveData.h"
 
 namespace {
 
@@ -30,8 +25,7 @@ void runCall(benchmark::State& state, bench::PreparedCall& call) {
   state.SetItemsProcessed(state.iterations() * call.points());
 }
 
-template <class Fit>
-void runFit(benchmark::State& state, Fit fit) {
+void runFit(benchmark::State& state, const bench::Fit& fit) {
   // (No user counters: the CSV reporter wants the same columns in every row.)
   for (auto _ : state) {
     const curvefit::FitResult result = fit();
@@ -41,7 +35,7 @@ void runFit(benchmark::State& state, Fit fit) {
 }
 
 void registerCurve(const std::string& prefix) {
-  for (std::int32_t n : {1, 33, 1024, 1048576}) {
+  for (std::int32_t n : bench::kCurveSizes) {
     const std::string size = std::to_string(n);
     benchmark::RegisterBenchmark(("module/" + prefix + "/" + size).c_str(),
                                  [prefix, n](benchmark::State& state) {
@@ -74,29 +68,16 @@ void registerSurface(const std::string& prefix) {
   }
 }
 
-void registerFit(const std::string& prefix, bench::ReferenceCurve reference) {
+void registerFit(const std::string& prefix) {
   // Exactly what modelhost fit does, module call per residual evaluation.
   benchmark::RegisterBenchmark(("fit/" + prefix).c_str(), [prefix](benchmark::State& state) {
-    const host::ModelSpec& model = *host::findModel(prefix);
-    const modelhost::CurveData data = modelhost::builtinCurveData(model.dataFile);
-    const host::ModelEntries entries = module().entries(prefix);
-    const std::vector<double> start = host::startValues(model);
-    runFit(state, [&] { return curvefit::fitCurve(entries, model, {data.t, data.y}, start); });
+    runFit(state, bench::moduleFit(module(), prefix));
   });
   // The same fit, the residuals from the reference formula.
   benchmark::RegisterBenchmark(("fit_reference/" + prefix).c_str(),
-                               [prefix, reference](benchmark::State& state) {
-    const host::ModelSpec& model = *host::findModel(prefix);
-    const modelhost::CurveData data = modelhost::builtinCurveData(model.dataFile);
-    const std::vector<double> start = host::startValues(model);
-    const std::vector<std::string> names = curvefit::parameterNames(model);
-    std::vector<double> y(data.t.size());
-    const curvefit::CurveFunction direct = [&](std::span<const double> x) {
-      reference(x.data(), data.t.data(), y.data(), static_cast<std::int32_t>(y.size()));
-      return std::span<const double>(y);
-    };
-    runFit(state, [&] { return curvefit::fitCurveFunction(direct, {data.t, data.y}, start, names); });
-  });
+                               [prefix](benchmark::State& state) {
+                                 runFit(state, bench::referenceFit(prefix));
+                               });
 }
 
 }  // namespace
@@ -112,7 +93,7 @@ int main(int argc, char** argv) {
   for (const host::ModelSpec& model : host::models()) {
     const bench::ReferenceCurve reference = bench::referenceCurve(model.prefix);
     if (model.kind == host::ModelKind::curve && !model.dataFile.empty() && reference) {
-      registerFit(model.prefix, reference);
+      registerFit(model.prefix);
     }
   }
   benchmark::Initialize(&argc, argv);

@@ -1,5 +1,7 @@
-// One call of one model, for instruction counting under callgrind:
+// One call of one model, or one whole fit, for instruction counting under
+// callgrind:
 //   testmodels_count module|reference MODEL N
+//   testmodels_count fit|fit_reference MODEL
 // runs the call once untimed (so lazy binding and first-touch costs are
 // paid) and once more; callgrind counts the second by toggling collection
 // on countedCall. The counted call is made as the benchmark makes it, lean
@@ -10,17 +12,37 @@
 #include <string>
 
 #include "bench/BenchCalls.h"
+#include "bench/BenchFits.h"
 #include "host/LookupRecorder.h"
 #include "host/ModelCatalog.h"
 
 extern "C" __attribute__((noinline)) void countedCall(bench::PreparedCall* call) { call->run(); }
+extern "C" __attribute__((noinline)) int countedFit(const bench::Fit* fit) {
+  return (*fit)().evaluations;
+}
+
+namespace {
+
+int countFit(const std::string& kind, const std::string& prefix) {
+  static const host::ModelModule module(host::defaultModulePath());
+  const bench::Fit fit = kind == "fit" ? bench::moduleFit(module, prefix) : bench::referenceFit(prefix);
+  fit();
+  std::printf("evaluations=%d\n", countedFit(&fit));
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: testmodels_count module|reference MODEL N\n");
+  const std::string kind = argc > 1 ? argv[1] : "";
+  if (argc == 3 && (kind == "fit" || kind == "fit_reference")) return countFit(kind, argv[2]);
+  if (argc != 4 || (kind != "module" && kind != "reference")) {
+    std::fprintf(stderr,
+                 "usage: testmodels_count module|reference MODEL N\n"
+                 "       testmodels_count fit|fit_reference MODEL\n");
     return 2;
   }
-  const std::string kind = argv[1], prefix = argv[2];
+  const std::string prefix = argv[2];
   const auto n = static_cast<std::int32_t>(std::atoi(argv[3]));
   if (!host::findModel(prefix)) {
     std::fprintf(stderr, "testmodels_count: unknown model %s\n", prefix.c_str());

@@ -50,12 +50,16 @@ bool HostArrays::operator==(const HostArrays& other) const {
          intData == other.intData;
 }
 
-CallLayout::CallLayout() {
-  constexpr std::size_t kTypicalElements = 256;
-  realData_.reserve(kTypicalElements);
-  resultData_.reserve(kTypicalElements);
-  intData_.reserve(32);
-  items_.reserve(24);
+CallLayout::CallLayout() : CallLayout(LayoutSize{256, 256, 32, 24}) {}
+
+CallLayout::CallLayout(const LayoutSize& expected) {
+  // Each array holds its items, a scratch area no longer than all of them
+  // together, and two guards before, after and between them.
+  const std::size_t guards = kGuardLength * (expected.items + 2);
+  realData_.reserve(2 * expected.realElements + guards);
+  resultData_.reserve(2 * expected.resultElements + guards);
+  intData_.reserve(2 * expected.intElements + guards);
+  items_.reserve(expected.items);
 }
 
 PlacedItem& CallLayout::place(LookupKind kind, int identifier, HostArray array,
@@ -124,6 +128,7 @@ void CallLayout::seal() {
   table_.scratch.intData = toOffset(appendGuarded(intData_, longest, kIntCanary, kIntCanary));
 
   entries_.clear();
+  entries_.reserve(items_.size());
   for (const PlacedItem& placed : items_) {
     entries_.push_back({placed.kind, placed.identifier, placed.offset});
   }
@@ -134,12 +139,14 @@ void CallLayout::seal() {
   // The same answers spelled out: scratch first, as the search gives for
   // an item it does not find, then every placed item that the flat table
   // reaches (the search answers the others).
+  for (auto* row : {flat_.offset[kLookupProperty], flat_.offset[kLookupInput]}) {
+    std::fill_n(row, kLookupFlatIdentifiers, table_.scratch.realData);
+  }
+  for (auto* row : {flat_.offset[kLookupOutput], flat_.offset[kLookupVariable]}) {
+    std::fill_n(row, kLookupFlatIdentifiers, table_.scratch.resultData);
+  }
   for (std::int32_t n = 0; n < kLookupFlatIdentifiers; ++n) {
-    flat_.offset[kLookupProperty][n] =
-        isIntegerProperty(n) ? table_.scratch.intData : table_.scratch.realData;
-    flat_.offset[kLookupInput][n] = table_.scratch.realData;
-    flat_.offset[kLookupOutput][n] = table_.scratch.resultData;
-    flat_.offset[kLookupVariable][n] = table_.scratch.resultData;
+    if (isIntegerProperty(n)) flat_.offset[kLookupProperty][n] = table_.scratch.intData;
   }
   for (const LookupEntry& entry : entries_) {
     if (entry.identifier >= 0 && entry.identifier < kLookupFlatIdentifiers) {

@@ -50,6 +50,14 @@ struct HostArrays {
   bool operator==(const HostArrays& other) const;  // bitwise for the reals
 };
 
+// How much a layout is expected to hold, so its arrays are allocated once.
+struct LayoutSize {
+  std::size_t realElements;    // all items in realData together
+  std::size_t resultElements;  // in resultData
+  std::size_t intElements;     // in intData
+  std::size_t items;
+};
+
 class CallLayout {
  public:
   static constexpr std::size_t kGuardLength = 2;
@@ -58,6 +66,7 @@ class CallLayout {
   // per fit, and growing the arrays item by item would cost more than the
   // model's evaluations of a small problem.
   CallLayout();
+  explicit CallLayout(const LayoutSize& expected);
   // Movable (the tables point into storage that moves along) but not
   // copyable: a copy's tables would answer with the original's entries.
   CallLayout(CallLayout&&) = default;

@@ -9,7 +9,10 @@ namespace host {
 
 CurveCall::CurveCall(const ModelEntries& entries, const ModelSpec& model,
                      std::span<const double> abscissae)
-    : entries_(entries), model_(model) {
+    : entries_(entries),
+      model_(model),
+      layout_(LayoutSize{model.parameters.size() + abscissae.size(), abscissae.size(), 1,
+                         model.parameters.size() + 3}) {
   if (model.kind != ModelKind::curve) throw std::invalid_argument(model.prefix + " is not a curve");
   layout_.setIntegerProperty(curves::kPointCountProperty, static_cast<std::int32_t>(abscissae.size()));
   for (const ParameterSpec& parameter : model.parameters) {
@@ -20,6 +23,7 @@ CurveCall::CurveCall(const ModelEntries& entries, const ModelSpec& model,
 
   layout_.seal();  // the slots found below stay put from here on
   checkCurveLayout(layout_);
+  parameterSlots_.reserve(model.parameters.size());
   for (const ParameterSpec& parameter : model.parameters) {
     parameterSlots_.push_back(&layout_.realProperty(parameter.property));
   }
