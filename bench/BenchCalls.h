@@ -14,10 +14,6 @@
 
 namespace bench {
 
-// Curve sizes measured: one point, the published problems' own sizes (Bard
-// 15, Osborne 1 33, Osborne 2 65) for every curve, and long calls.
-inline constexpr std::int32_t kCurveSizes[] = {1, 15, 33, 65, 1024, 1048576};
-
 class PreparedCall {
  public:
   virtual ~PreparedCall() = default;

@@ -6,6 +6,8 @@
 // formula directly. All report items_per_second.
 #include <benchmark/benchmark.h>
 
+#include <set>
+
 #include "bench/BenchCalls.h"
 #include "bench/BenchFits.h"
 #include "host/ModelCatalog.h"
@@ -34,8 +36,20 @@ void runFit(benchmark::State& state, const bench::Fit& fit) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// One point, every curve's published size (each curve at all of them), and
+// long calls.
+std::set<std::int32_t> curveSizes() {
+  std::set<std::int32_t> sizes{1, 1024, 1048576};
+  for (const host::ModelSpec& model : host::models()) {
+    if (model.kind == host::ModelKind::curve) {
+      sizes.insert(static_cast<std::int32_t>(model.abscissae.size()));
+    }
+  }
+  return sizes;
+}
+
 void registerCurve(const std::string& prefix) {
-  for (std::int32_t n : bench::kCurveSizes) {
+  for (std::int32_t n : curveSizes()) {
     const std::string size = std::to_string(n);
     benchmark::RegisterBenchmark(("module/" + prefix + "/" + size).c_str(),
                                  [prefix, n](benchmark::State& state) {

@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
-# Instruction counts from callgrind, free of timing noise: per model, the
-# instructions of one call through the module (lookups in the substitute
-# host and exp included) and of the reference loop, at 1 point and at
-# 1024 points (32 x 32 for the surfaces). Prints a table:
-#   model  lookups  module_Ir_1  reference_Ir_1  module_Ir_per_point  reference_Ir_per_point
+# Instruction counts from callgrind, free of timing noise, in the
+# configuration the benchmarks time: the lean lookup path, no recorder.
+# One line per measurement:
+#   call MODEL POINTS LOOKUPS MODULE_CALL MODULE_OWN HOST LIBM REFERENCE_CALL
+#     a call through the module (the instructions of the module's own code,
+#     of the substitute host's lookups and of exp in libm; the benchmark
+#     harness around the call left out) and the reference loop's call;
+#     curves at 1 point, at every curve's published size, and at 1024 and
+#     2048 points; surfaces at 1x1 and 32x32
+#   fit MODEL EVALUATIONS MODULE_FIT DIRECT_FIT
+#     a whole fit on the built-in data through the module and directly
+# Models, kinds, published sizes and data come from modelhost models.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=${1:-build/linux/testmodels_count}
@@ -11,25 +18,63 @@ modelhost=$(dirname "$program")/modelhost
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Instructions inside countedCall() for one run of the program.
+# Self cost per part of one callgrind run, collected inside the function
+# named by $1 (countedCall or countedFit): "total harness module host libm".
+# The harness is countedCall and the benchmark's run() around the call.
 count() {
+  local function=$1
+  shift
   valgrind --tool=callgrind --callgrind-out-file="$work/out" --collect-atstart=no \
-    --toggle-collect=countedCall "$program" "$@" < /dev/null > "$work/stdout" 2> /dev/null
-  awk '/^totals:/ { print $2 }' "$work/out"
+    --toggle-collect="$function" "$program" "$@" < /dev/null > "$work/stdout" 2> /dev/null
+  awk '
+    function named(kind, text,   id) {
+      # "(n) name" defines a compressed name, "(n)" refers to one.
+      if (match(text, /^\([0-9]+\)/)) {
+        id = substr(text, 1, RLENGTH)
+        if (length(text) > RLENGTH) names[kind, id] = substr(text, RLENGTH + 2)
+        return names[kind, id]
+      }
+      return text
+    }
+    /^ob=/ { ob = named("ob", substr($0, 4)); next }
+    /^cob=/ { named("ob", substr($0, 5)); next }
+    /^fn=/ { fn = named("fn", substr($0, 4)); next }
+    /^cfn=/ { named("fn", substr($0, 5)); next }
+    /^calls=/ { inclusive = 1; next }
+    /^[0-9+*-]/ {
+      if (inclusive) { inclusive = 0; next }  # a call: counted in the callee
+      total += $2
+      if (fn == "countedCall" || fn ~ /::run\(\)$/) harness += $2
+      else if (ob ~ /libtestmodels\.so$/) module += $2
+      else if (ob ~ /libCalvexCom\.so$/) host += $2
+      else if (ob ~ /libm\.so/) libm += $2
+    }
+    END { printf "%d %d %d %d %d\n", total, harness, module, host, libm }' "$work/out"
 }
 
-printf '%-10s %7s %12s %14s %20s %22s\n' model lookups module_Ir_1 reference_Ir_1 \
-  module_Ir_per_point reference_Ir_per_point
-# Every model in the catalog, with its kind.
-"$modelhost" models | awk 'NR > 1 { print $1, $3 }' > "$work/models"
-while read -r model kind; do
-  large=1024
-  if [[ $kind == surface ]]; then large=32; fi
-  module1=$(count module "$model" 1)
+call() {
+  local model=$1 n=$2 lookups total harness module host libm reference
+  read -r total harness module host libm < <(count countedCall module "$model" "$n")
   lookups=$(sed -n 's/.*lookups=\([0-9]*\).*/\1/p' "$work/stdout")
-  reference1=$(count reference "$model" 1)
-  moduleN=$(count module "$model" "$large")
-  referenceN=$(count reference "$model" "$large")
-  awk -v m="$model" -v l="$lookups" -v a="$module1" -v b="$reference1" -v c="$moduleN" -v d="$referenceN" \
-    'BEGIN { printf "%-10s %7d %12d %14d %20.1f %22.1f\n", m, l, a, b, c / 1024, d / 1024 }'
+  read -r reference rharness _ < <(count countedCall reference "$model" "$n")
+  echo "call $model $n $lookups $((total - harness)) $module $host $libm $((reference - rharness))"
+}
+
+# model kind published-points data, from the catalog.
+"$modelhost" models | awk 'NR > 1 { print $1, $3, $5, $6 }' > "$work/models"
+sizes=$(awk '$2 == "curve" { print $3 }' "$work/models" | sort -n -u | tr '\n' ' ')
+
+while read -r model kind _ _; do
+  if [[ $kind == curve ]]; then
+    for n in 1 $sizes 1024 2048; do call "$model" "$n"; done
+  else
+    for n in 1 32; do call "$model" "$n"; done
+  fi
+done < "$work/models"
+while read -r model kind _ data; do
+  [[ $kind == curve && $data != - ]] || continue
+  read -r moduleFit _ < <(count countedFit fit "$model")
+  evaluations=$(sed -n 's/.*evaluations=\([0-9]*\).*/\1/p' "$work/stdout")
+  read -r directFit _ < <(count countedFit fit_reference "$model")
+  echo "fit $model $evaluations $moduleFit $directFit"
 done < "$work/models"
