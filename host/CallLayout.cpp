@@ -53,12 +53,14 @@ bool HostArrays::operator==(const HostArrays& other) const {
 CallLayout::CallLayout() : CallLayout(LayoutSize{256, 256, 32, 24}) {}
 
 CallLayout::CallLayout(const LayoutSize& expected) {
-  // Each array holds its items, a scratch area no longer than all of them
-  // together, and two guards before, after and between them.
+  // Each array holds its items, a scratch area as long as the longest item
+  // of any array, and two guards before, after and between them.
   const std::size_t guards = kGuardLength * (expected.items + 2);
-  realData_.reserve(2 * expected.realElements + guards);
-  resultData_.reserve(2 * expected.resultElements + guards);
-  intData_.reserve(2 * expected.intElements + guards);
+  const std::size_t scratch =
+      std::max({expected.realElements, expected.resultElements, expected.intElements});
+  realData_.reserve(expected.realElements + scratch + guards);
+  resultData_.reserve(expected.resultElements + scratch + guards);
+  intData_.reserve(expected.intElements + scratch + guards);
   items_.reserve(expected.items);
 }
 
@@ -139,11 +141,11 @@ void CallLayout::seal() {
   // The same answers spelled out: scratch first, as the search gives for
   // an item it does not find, then every placed item that the flat table
   // reaches (the search answers the others).
-  for (auto* row : {flat_.offset[kLookupProperty], flat_.offset[kLookupInput]}) {
-    std::fill_n(row, kLookupFlatIdentifiers, table_.scratch.realData);
-  }
-  for (auto* row : {flat_.offset[kLookupOutput], flat_.offset[kLookupVariable]}) {
-    std::fill_n(row, kLookupFlatIdentifiers, table_.scratch.resultData);
+  for (std::int32_t n = 0; n < kLookupFlatIdentifiers; ++n) {
+    flat_.offset[kLookupProperty][n] = table_.scratch.realData;
+    flat_.offset[kLookupInput][n] = table_.scratch.realData;
+    flat_.offset[kLookupOutput][n] = table_.scratch.resultData;
+    flat_.offset[kLookupVariable][n] = table_.scratch.resultData;
   }
   for (std::int32_t n = 0; n < kLookupFlatIdentifiers; ++n) {
     if (isIntegerProperty(n)) flat_.offset[kLookupProperty][n] = table_.scratch.intData;

@@ -41,19 +41,14 @@ void CurveCall::sizeInit() {
   entries_.sizeInit(leanTypeArg_, nullptr, nullptr, nullptr, nullptr, nullptr, intData_, nullptr);
 }
 
-std::span<const double> CurveCall::evaluate(std::span<const double> parameters, void* ctxArg) {
-  if (parameters.size() != parameterSlots_.size()) {
-    throw std::invalid_argument(model_.prefix + " takes " +
-                                std::to_string(parameterSlots_.size()) + " parameters");
-  }
-  for (std::size_t k = 0; k < parameters.size(); ++k) *parameterSlots_[k] = parameters[k];
-  if (*count_ != checkedCount_) {
-    checkCurveLayout(layout_);
-    checkedCount_ = *count_;
-  }
-  entries_.simul(ctxArg ? typeArg_ : leanTypeArg_, nullptr, nullptr, nullptr, nullptr, nullptr,
-                 realData_, resultData_, intData_, ctxArg);
-  return output_;
+void CurveCall::refuseParameters(std::size_t given) const {
+  throw std::invalid_argument(model_.prefix + " takes " + std::to_string(parameterSlots_.size()) +
+                              " parameters, not " + std::to_string(given));
+}
+
+void CurveCall::recheckLayout() {
+  checkCurveLayout(layout_);
+  checkedCount_ = *count_;
 }
 
 }  // namespace host

@@ -26,7 +26,16 @@ class CurveCall {
   // path; with a LookupRecorder's they go to the checking host and are
   // recorded. Throws LayoutError, before the call, if the count has been
   // changed to more than the arrays hold.
-  std::span<const double> evaluate(std::span<const double> parameters, void* ctxArg = nullptr);
+  // Inline, so that a fit's residual function pays nothing but the copy of
+  // the parameters and the call.
+  std::span<const double> evaluate(std::span<const double> parameters, void* ctxArg = nullptr) {
+    if (parameters.size() != parameterSlots_.size()) [[unlikely]] refuseParameters(parameters.size());
+    for (std::size_t k = 0; k < parameters.size(); ++k) *parameterSlots_[k] = parameters[k];
+    if (*count_ != checkedCount_) [[unlikely]] recheckLayout();
+    entries_.simul(ctxArg ? typeArg_ : leanTypeArg_, nullptr, nullptr, nullptr, nullptr, nullptr,
+                   realData_, resultData_, intData_, ctxArg);
+    return output_;
+  }
 
   CallLayout& layout() { return layout_; }
 
@@ -34,6 +43,9 @@ class CurveCall {
   CurveCall& operator=(const CurveCall&) = delete;
 
  private:
+  [[noreturn]] void refuseParameters(std::size_t given) const;
+  void recheckLayout();  // the count changed: throws LayoutError if it no longer fits
+
   ModelEntries entries_;
   const ModelSpec& model_;
   CallLayout layout_;
