@@ -3,7 +3,7 @@
 
 # The native build, its tests and the tools.
 native_packages=(cmake ninja-build g++ pkg-config libgtest-dev googletest libbenchmark-dev
-                 libcli11-dev libeigen3-dev nlohmann-json3-dev python3-mpmath gnuplot-nox valgrind procps)
+                 libcli11-dev libeigen3-dev nlohmann-json3-dev python3-mpmath gnuplot-nox valgrind)
 # The libFuzzer run: clang and its sanitizer runtimes.
 fuzz_packages=(clang-14 libclang-rt-14-dev)
 # The Linux packages: dpkg-shlibdeps for the .deb's dependencies.

@@ -52,12 +52,14 @@ if [[ ! -f $prefix/system.reg ]]; then
   # wineboot returns before the server has written the prefix out.
   wineserver -w
 fi
-# Stop the server at the end only if this run started it: a user's own wine
-# session keeps running.
-if ! pgrep -u "$(id -u)" -x wineserver > /dev/null; then
+# The run stops the server at the end only if it started it: with a server
+# for the prefix already running (a user's own wine session), -p refuses
+# with status 2 and the tests use that server, which keeps running.
+if wineserver -p 60 2> /dev/null; then
   trap 'wineserver -k 2>/dev/null || true' EXIT
+else
+  echo "== wine: using the wine server already running for $prefix"
 fi
-wineserver -p 60
 wine cmd /c exit
 
 echo "== win32: tests under wine"
