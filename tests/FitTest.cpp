@@ -322,6 +322,53 @@ TEST(Plot, WhenGnuplotFailsItsMessageIsShownAndTheResultsKept) {
   fs::remove_all(fake);
 }
 
+// The lines of a file, as they are.
+std::vector<std::string> fileLines(const fs::path& path) {
+  std::ifstream file(path);
+  std::vector<std::string> result;
+  for (std::string line; std::getline(file, line);) result.push_back(line);
+  return result;
+}
+
+TEST(Plot, GnuplotGetsTheNumbersAsDataAndTheTitleAsAnArgument) {
+  // A stand-in gnuplot keeps what it was given: the data file (ARG2) and
+  // the title (ARG3); it writes the plot (ARG1) so that modelhost succeeds.
+  const fs::path fake = freshDirectory("plot-inputs");
+  const fs::path data = fake / "data", title = fake / "title";
+  std::ofstream(fake / "gnuplot") << "#!/bin/sh\n/bin/cp \"$4\" '" << data.string() << "'\nprintf '%s' \"$5\" > '"
+                                  << title.string() << "'\necho plot > \"$3\"\n";
+  fs::permissions(fake / "gnuplot", fs::perms::owner_all);
+  const fs::path directory = freshDirectory("plot-inputs-here");
+
+  // A 3 x 2 heat map: one block of three lines per row, rows apart by a
+  // blank line, the same numbers as the CSV.
+  const Outcome grid = runWithPath(fake.string(), {"grid", "paraboloid", "--nx", "3", "--ny", "2", "--x", "0:1",
+                                                   "--plot", (directory / "g.svg").string()});
+  ASSERT_EQ(grid.status, 0) << grid.err;
+  EXPECT_EQ(grid.out, "x,y,z\n0,-1,1\n0.5,-1,1.25\n1,-1,2\n0,1,1\n0.5,1,1.25\n1,1,2\n");
+  EXPECT_EQ(fileLines(data), (std::vector<std::string>{"0 -1 1", "0.5 -1 1.25", "1 -1 2", "", "0 1 1",
+                                                        "0.5 1 1.25", "1 1 2", ""}));
+  EXPECT_EQ(fileLines(title), std::vector<std::string>{"Paraboloid on a 3 x 2 grid"});
+
+  // A fit: the measured points, two blank lines, 401 points of the curve.
+  // The title names the data file, shown as messages show it.
+  const fs::path measured = directory / "m\x1b[1m.csv";
+  std::ofstream(measured) << runModelhost({"eval", "bard"}).out;
+  const Outcome fit = runWithPath(fake.string(), {"fit", "bard", "--data", measured.string(), "--plot",
+                                                  (directory / "f.svg").string()});
+  ASSERT_EQ(fit.status, 0) << fit.err;
+  const auto lines = fileLines(data);
+  ASSERT_EQ(lines.size(), 15u + 2 + 401);
+  EXPECT_EQ(lines[0], "1 1.0625");
+  EXPECT_EQ(lines[15], "");
+  EXPECT_EQ(lines[16], "");
+  EXPECT_EQ(lines[17].substr(0, 2), "1 ");
+  EXPECT_EQ(lines.back().substr(0, 3), "15 ");
+  EXPECT_EQ(fileLines(title), std::vector<std::string>{"Bard fitted to '" + (directory / "m?[1m.csv").string() + "'"});
+  fs::remove_all(fake);
+  fs::remove_all(directory);
+}
+
 TEST(Plot, NoFileNameOrTitleTextBecomesGnuplotCommands) {
   // In a gnuplot string a backtick runs a command; in 'set output' a
   // leading '|' pipes into one; in a data file name a leading '<' reads
