@@ -2,11 +2,15 @@
 # status and output.
 #
 #   cmake -DPROGRAM=... [-DEMULATOR=...] -DARGS=a|b|c -DSTATUS=n
-#         [-DSTDOUT=regex] [-DSTDERR=regex] -P RunProgram.cmake
+#         [-DSTDIN=file] [-DSTDOUT=regex] [-DSTDERR=regex] -P RunProgram.cmake
 cmake_minimum_required(VERSION 3.25)
 
 string(REPLACE "|" ";" ARGS "${ARGS}")
-execute_process(COMMAND ${EMULATOR} ${PROGRAM} ${ARGS}
+set(input "")
+if(DEFINED STDIN)
+  set(input INPUT_FILE "${STDIN}")
+endif()
+execute_process(COMMAND ${EMULATOR} ${PROGRAM} ${ARGS} ${input}
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
 # Windows programs end their lines with \r\n.
 string(REPLACE "\r\n" "\n" out "${out}")
