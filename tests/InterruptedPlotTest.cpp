@@ -1,4 +1,4 @@
-// The modelhost program interrupted by SIGINT or SIGTERM in the middle of
+// The modelhost program ended by SIGINT, SIGTERM, SIGHUP or SIGPIPE in the middle of
 // a plot, while it computes and while gnuplot draws: it ends by the signal
 // and leaves no temporary file beside the target, nor gnuplot running.
 #include <gtest/gtest.h>
@@ -75,6 +75,8 @@ TEST_P(InterruptedPlot, LeavesNothingBehind) {
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGINT);
   sigaddset(&defaults, SIGTERM);
+  sigaddset(&defaults, SIGHUP);
+  sigaddset(&defaults, SIGPIPE);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   pid_t pid = 0;
@@ -119,7 +121,9 @@ INSTANTIATE_TEST_SUITE_P(Signals, InterruptedPlot,
                          testing::Values(Interruption{"TermWhileComputing", SIGTERM, false},
                                          Interruption{"IntWhileComputing", SIGINT, false},
                                          Interruption{"TermWhileDrawing", SIGTERM, true},
-                                         Interruption{"IntWhileDrawing", SIGINT, true}),
+                                         Interruption{"IntWhileDrawing", SIGINT, true},
+                                         Interruption{"HangUpWhileComputing", SIGHUP, false},
+                                         Interruption{"BrokenPipeWhileComputing", SIGPIPE, false}),
                          [](const testing::TestParamInfo<Interruption>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <system_error>
 
@@ -34,7 +35,10 @@ std::array<Slot, kSlots> slots;
 std::atomic<long> writer{0};
 
 #if !defined(_WIN32)
-struct sigaction previousInt, previousTerm;
+// The signals that end a run the user gave up on: an interrupt, a kill, a
+// closed terminal, a reader of the output that went away.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
+struct sigaction previous[std::size(kEndingSignals)];
 int installed = 0;  // slots in use; handlers are installed while above 0
 
 void removeAll(int signal) {
@@ -58,20 +62,18 @@ void installHandlers() {
   struct sigaction action {};
   action.sa_handler = removeAll;
   sigemptyset(&action.sa_mask);
-  sigaddset(&action.sa_mask, SIGINT);
-  sigaddset(&action.sa_mask, SIGTERM);
-  // A signal the program was started to ignore (a background job's
-  // SIGINT) stays ignored.
-  sigaction(SIGINT, nullptr, &previousInt);
-  sigaction(SIGTERM, nullptr, &previousTerm);
-  if (previousInt.sa_handler != SIG_IGN) sigaction(SIGINT, &action, nullptr);
-  if (previousTerm.sa_handler != SIG_IGN) sigaction(SIGTERM, &action, nullptr);
+  for (int signal : kEndingSignals) sigaddset(&action.sa_mask, signal);
+  for (std::size_t k = 0; k < std::size(kEndingSignals); ++k) {
+    // A signal the program was started to ignore (a background job's
+    // SIGINT, SIGPIPE ignored so that writes fail instead) stays ignored.
+    sigaction(kEndingSignals[k], nullptr, &previous[k]);
+    if (previous[k].sa_handler != SIG_IGN) sigaction(kEndingSignals[k], &action, nullptr);
+  }
 }
 
 void restoreHandlers() {
   if (--installed > 0) return;
-  sigaction(SIGINT, &previousInt, nullptr);
-  sigaction(SIGTERM, &previousTerm, nullptr);
+  for (std::size_t k = 0; k < std::size(kEndingSignals); ++k) sigaction(kEndingSignals[k], &previous[k], nullptr);
 }
 #else
 void installHandlers() {}

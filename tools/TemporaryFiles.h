@@ -1,7 +1,7 @@
 // Files the tool makes for a moment (a plot's script, its data, the plot
 // before it is renamed into place). Each is removed when its owner is done,
-// and also when SIGINT or SIGTERM ends the program first, so an interrupted
-// run leaves nothing behind.
+// and also when SIGINT, SIGTERM, SIGHUP or SIGPIPE ends the program first,
+// so an interrupted run leaves nothing behind.
 #pragma once
 
 #include <filesystem>
