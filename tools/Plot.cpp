@@ -103,15 +103,25 @@ void runGnuplot(const std::string& program, const std::vector<std::string>& argu
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
+  // The child starts with the signal mask the program had, whatever is
+  // held back while it is registered.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
   pid_t pid = 0;
-  const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  int error = 0;
+  startTemporaryFilesWriter([&](const sigset_t& childMask) -> long {
+    posix_spawnattr_setsigmask(&attributes, &childMask);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    error = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    return error == 0 ? pid : 0;
+  });
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   close(pipeEnds[1]);
   if (error != 0) {
     close(pipeEnds[0]);
     throw PlotError("cannot start gnuplot: " + errnoText(error));
   }
-  setTemporaryFilesWriter(pid);
 
   std::string messages;
   char buffer[4096];
@@ -127,7 +137,7 @@ void runGnuplot(const std::string& program, const std::vector<std::string>& argu
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  setTemporaryFilesWriter(0);
+  clearTemporaryFilesWriter();
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
   const std::string said = lastLine(messages);
   std::string reason = WIFSIGNALED(status) ? "gnuplot was killed by signal " + std::to_string(WTERMSIG(status))

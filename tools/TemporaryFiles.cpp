@@ -9,6 +9,10 @@
 #include <random>
 #include <system_error>
 
+#if !defined(_WIN32)
+#  include <pthread.h>
+#endif
+
 #include <fcntl.h>
 
 #if defined(_WIN32)
@@ -41,6 +45,13 @@ constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
 struct sigaction previous[std::size(kEndingSignals)];
 int installed = 0;  // slots in use; handlers are installed while above 0
 
+sigset_t endingSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : kEndingSignals) sigaddset(&set, signal);
+  return set;
+}
+
 void removeAll(int signal) {
   const long child = writer.load();
   if (child > 0) {
@@ -61,8 +72,7 @@ void installHandlers() {
   if (installed++ > 0) return;
   struct sigaction action {};
   action.sa_handler = removeAll;
-  sigemptyset(&action.sa_mask);
-  for (int signal : kEndingSignals) sigaddset(&action.sa_mask, signal);
+  action.sa_mask = endingSignals();
   for (std::size_t k = 0; k < std::size(kEndingSignals); ++k) {
     // A signal the program was started to ignore (a background job's
     // SIGINT, SIGPIPE ignored so that writes fail instead) stays ignored.
@@ -75,9 +85,28 @@ void restoreHandlers() {
   if (--installed > 0) return;
   for (std::size_t k = 0; k < std::size(kEndingSignals); ++k) sigaction(kEndingSignals[k], &previous[k], nullptr);
 }
+
+// Holds the ending signals back while a file and its slot change together,
+// so the handler sees either both or neither.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    const sigset_t set = endingSignals();
+    pthread_sigmask(SIG_BLOCK, &set, &saved_);
+  }
+  ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t saved_;
+};
 #else
 void installHandlers() {}
 void restoreHandlers() {}
+struct SignalsHeld {
+  SignalsHeld() {}
+};
 #endif
 
 int openExclusive(const std::filesystem::path& path) {
@@ -96,6 +125,22 @@ void closeFile(int descriptor) {
 #endif
 }
 
+int claimSlot(const std::string& path) {
+  for (int k = 0; k < kSlots; ++k) {
+    if (slots[k].used.load()) continue;
+    std::memcpy(slots[k].path, path.c_str(), path.size() + 1);
+    slots[k].used.store(true);
+    installHandlers();
+    return k;
+  }
+  return -1;
+}
+
+void releaseSlot(int slot) {
+  slots[slot].used.store(false);
+  restoreHandlers();
+}
+
 }  // namespace
 
 TemporaryFile::TemporaryFile(const std::filesystem::path& directory, const std::string& name,
@@ -108,48 +153,56 @@ TemporaryFile::TemporaryFile(const std::filesystem::path& directory, const std::
     if (native.size() >= kPathBytes) {
       throw std::system_error(std::make_error_code(std::errc::filename_too_long));
     }
-    for (int k = 0; k < kSlots && slot_ < 0; ++k) {
-      bool expected = false;
-      if (!slots[k].used.load() && slots[k].path[0] == '\0') {
-        std::memcpy(slots[k].path, native.c_str(), native.size() + 1);
-        if (slots[k].used.compare_exchange_strong(expected, true)) slot_ = k;
-      }
-    }
-    if (slot_ < 0) throw std::system_error(std::make_error_code(std::errc::too_many_files_open));
-    // Registered before the file exists, so a signal in between cannot
-    // leave it behind.
-    installHandlers();
+    const SignalsHeld held;
     const int descriptor = openExclusive(path_);
-    if (descriptor >= 0) {
-      closeFile(descriptor);
-      return;
+    if (descriptor < 0) {
+      const int error = errno;
+      if (error == EEXIST && attempt < 100) continue;
+      throw std::system_error(error, std::generic_category());
     }
-    const int error = errno;
-    slots[slot_].used.store(false);
-    slots[slot_].path[0] = '\0';
-    slot_ = -1;
-    restoreHandlers();
-    if (error != EEXIST || attempt > 100) throw std::system_error(error, std::generic_category());
+    closeFile(descriptor);
+    slot_ = claimSlot(native);
+    if (slot_ < 0) {
+      std::error_code ignored;
+      std::filesystem::remove(path_, ignored);
+      throw std::system_error(std::make_error_code(std::errc::too_many_files_open));
+    }
+    return;
   }
 }
 
 TemporaryFile::~TemporaryFile() {
   if (slot_ < 0) return;
+  const SignalsHeld held;
   std::error_code ignored;
   std::filesystem::remove(path_, ignored);
-  slots[slot_].used.store(false);
-  slots[slot_].path[0] = '\0';
-  restoreHandlers();
+  releaseSlot(slot_);
 }
 
 void TemporaryFile::renameTo(const std::filesystem::path& target) {
+  const SignalsHeld held;
   std::filesystem::rename(path_, target);
-  slots[slot_].used.store(false);
-  slots[slot_].path[0] = '\0';
+  releaseSlot(slot_);
   slot_ = -1;
-  restoreHandlers();
 }
 
-void setTemporaryFilesWriter(long processId) { writer.store(processId); }
+#if !defined(_WIN32)
+long startTemporaryFilesWriter(const std::function<long(const sigset_t& childMask)>& spawn) {
+  const sigset_t set = endingSignals();
+  sigset_t saved;
+  pthread_sigmask(SIG_BLOCK, &set, &saved);
+  try {
+    const long child = spawn(saved);
+    writer.store(child);
+    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+    return child;
+  } catch (...) {
+    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+    throw;
+  }
+}
+#endif
+
+void clearTemporaryFilesWriter() { writer.store(0); }
 
 }  // namespace modelhost

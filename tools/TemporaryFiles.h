@@ -5,7 +5,12 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
+
+#if !defined(_WIN32)
+#  include <csignal>
+#endif
 
 namespace modelhost {
 
@@ -28,8 +33,16 @@ class TemporaryFile {
   int slot_;
 };
 
-// A child process that writes into temporary files: the signal handler
-// ends it and waits for it before removing them. 0 when there is none.
-void setTemporaryFilesWriter(long processId);
+#if !defined(_WIN32)
+// Starts a child process that writes into temporary files: the signal
+// handler ends it and waits for it before removing them. spawn runs with
+// the ending signals held back, must give the child childMask as its
+// signal mask, and returns its process id (or throws); the child is
+// registered before the signals are let through again.
+long startTemporaryFilesWriter(const std::function<long(const sigset_t& childMask)>& spawn);
+#endif
+
+// After the child has ended: there is none any more.
+void clearTemporaryFilesWriter();
 
 }  // namespace modelhost
