@@ -48,25 +48,16 @@ class CoefficientValues {
 };
 
 // The grid loop: point j takes its coordinates from the input arrays, a
-// coordinate whose count is 1 or less staying at its start.
-template <class Surface, class C>
-void gridLoop(std::int32_t points, bool readX, bool readY, double x, double y,
-              const double* xIn, const double* yIn, double* z, const C& c) {
+// coordinate whose count is 1 or less staying at its start. In and Out are
+// restrict-qualified pointers where nothing stored can reach what is read.
+template <class Surface, class C, class In = const double*, class Out = double*>
+void gridLoop(std::int32_t points, bool readX, bool readY, double x, double y, In xIn, In yIn,
+              Out z, const C& c) {
   for (std::int32_t j = 0; j < points; ++j) {
     if (readX) x = xIn[j];
     if (readY) y = yIn[j];
     z[j] = Surface::value(x, y, c);
   }
-}
-
-// The same loop for a call whose stores reach nothing it reads. The
-// restrict parameters tell the compiler so (on block-scope pointers GCC
-// disregards restrict and checks for overlap at run time).
-template <class Surface>
-void independentGridLoop(std::int32_t points, bool readX, bool readY, double x, double y,
-                         const double* __restrict xIn, const double* __restrict yIn,
-                         double* __restrict z, const CoefficientValues& c) {
-  gridLoop<Surface>(points, readX, readY, x, y, xIn, yIn, z, c);
 }
 
 // The sizing entry of every surface: stores nx·ny at property 10.
@@ -123,8 +114,10 @@ void evaluateSurface(void* typeArg, const double* realData, double* resultData,
                              clear(coefficientOffsets[2]) && clear(coefficientOffsets[3]) &&
                              clear(coefficientOffsets[4]) && clear(coefficientOffsets[5]);
     if (independent) [[likely]] {
-      independentGridLoop<Surface>(points, nx > 1, ny > 1, xStart, yStart, xs, ys, z,
-                                   CoefficientValues(c));
+      // Restrict-qualified parameters tell the compiler so (on block-scope
+      // pointers GCC disregards restrict and checks for overlap at run time).
+      gridLoop<Surface, CoefficientValues, const double* __restrict, double* __restrict>(
+          points, nx > 1, ny > 1, xStart, yStart, xs, ys, z, CoefficientValues(c));
     } else {
       gridLoop<Surface>(points, nx > 1, ny > 1, xStart, yStart, xs, ys, z, c);
     }
