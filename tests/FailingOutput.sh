@@ -24,7 +24,7 @@ check() {  # name status stderr
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-for arguments in "eval osborne1" "grid paraboloid --nx 2000 --ny 2000" "--help"; do
+for arguments in "eval osborne1" "grid paraboloid --nx 2000 --ny 2000" "minima" "--help"; do
   read -r -a arguments <<<"$arguments"
   run "$@" >/dev/full 2>"$scratch/err"
   check "${arguments[0]} to /dev/full" $? "$(cat "$scratch/err")"

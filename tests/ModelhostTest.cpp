@@ -13,7 +13,6 @@
 #include "host/SurfaceCall.h"
 #include "tests/InProcessModelhost.h"
 #include "tests/ModuleUnderTest.h"
-#include "tools/FilePath.h"
 #include "tools/NumberFormat.h"
 #include "tools/Plot.h"
 
@@ -30,10 +29,12 @@ std::vector<std::string> lines(const std::string& text) {
 }
 
 // name may hold any UTF-8; the file is created under that name on every
-// platform (by wide name on Windows).
+// platform (the standard library's own conversion to a wide name on
+// Windows, independent of the tool's).
 std::string writeFile(const std::string& name, const std::string& content) {
   const std::string path = testing_support::scratchFilePath(name);
-  std::ofstream(modelhost::filePath(path), std::ios::binary) << content;
+  const std::u8string utf8(reinterpret_cast<const char8_t*>(path.data()), path.size());
+  std::ofstream(std::filesystem::path(utf8), std::ios::binary) << content;
   return path;
 }
 

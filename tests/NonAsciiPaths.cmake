@@ -1,7 +1,7 @@
 # Runs the modelhost program on a module and an abscissa file whose names
 # are not ASCII, as a user would pass them on the command line.
 #
-#   cmake -DPROGRAM=... [-DEMULATOR=...] -DMODULE=... -P NonAsciiPaths.cmake
+#   cmake -DPROGRAM=... [-DEMULATOR=...] -DMODULE=... -DDATA=bard.csv -P NonAsciiPaths.cmake
 cmake_minimum_required(VERSION 3.25)
 
 get_filename_component(directory "${MODULE}" DIRECTORY)
@@ -9,13 +9,22 @@ get_filename_component(extension "${MODULE}" LAST_EXT)
 set(name "mödul-模块-€")
 set(module "${directory}/${name}${extension}")
 set(abscissae "${directory}/abszïssen-€-😀.txt")
+set(data "${directory}/données-€-😀.csv")
 file(COPY_FILE "${MODULE}" "${module}")
 file(WRITE "${abscissae}" "0\n10\n")
+file(COPY_FILE "${DATA}" "${data}")
 
 execute_process(COMMAND ${EMULATOR} ${PROGRAM} eval osborne1 --module "${module}" --t-file "${abscissae}"
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-file(REMOVE "${module}" "${abscissae}")
 string(REPLACE "\r\n" "\n" out "${out}")
 if(NOT status EQUAL 0 OR NOT out MATCHES "^t,y\n0,1\n10,1\\.03852537397595[0-9]*\n$")
-  message(FATAL_ERROR "status ${status}\n--- stdout\n${out}--- stderr\n${err}")
+  file(REMOVE "${module}" "${abscissae}" "${data}")
+  message(FATAL_ERROR "eval: status ${status}\n--- stdout\n${out}--- stderr\n${err}")
+endif()
+
+execute_process(COMMAND ${EMULATOR} ${PROGRAM} fit bard --module "${module}" --data "${data}" --json
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+file(REMOVE "${module}" "${abscissae}" "${data}")
+if(NOT status EQUAL 0 OR NOT out MATCHES "\"model\": \"Bard\"")
+  message(FATAL_ERROR "fit: status ${status}\n--- stdout\n${out}--- stderr\n${err}")
 endif()
