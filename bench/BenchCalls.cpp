@@ -1,10 +1,12 @@
 #include "bench/BenchCalls.h"
 
+#include <algorithm>
 #include <array>
 
 #include "bench/ReferenceModels.h"
+#include "host/CallRecipes.h"
 #include "host/ModelCatalog.h"
-#include "host/SurfaceCall.h"
+#include "host/SurfaceGrid.h"
 
 namespace bench {
 
@@ -34,13 +36,12 @@ struct SurfaceInputs {
 SurfaceInputs surfaceInputs(const std::string& prefix, std::int32_t nx, std::int32_t ny) {
   const host::ModelSpec& model = *host::findModel(prefix);
   SurfaceInputs inputs;
-  for (int k = 0; k < 6; ++k) inputs.c[k] = model.parameters[k].start;
-  for (std::int32_t iy = 0; iy < ny; ++iy) {
-    for (std::int32_t ix = 0; ix < nx; ++ix) {
-      inputs.xIn.push_back(host::axisValue(ix, nx, -1, 1));
-      inputs.yIn.push_back(host::axisValue(iy, ny, -1, 1));
-    }
-  }
+  const std::vector<double> start = host::startValues(model);
+  std::copy(start.begin(), start.end(), inputs.c.begin());
+  const host::GridSpec grid{nx, ny, inputs.range[0], inputs.range[1], inputs.range[2], inputs.range[3]};
+  host::Mesh mesh = host::blockMesh(grid, host::wholeGrid(grid));
+  inputs.xIn = std::move(mesh.x);
+  inputs.yIn = std::move(mesh.y);
   return inputs;
 }
 
@@ -136,31 +137,32 @@ bool isCurve(const std::string& prefix) {
 std::unique_ptr<PreparedCall> moduleCall(const host::ModelModule& module, const std::string& prefix,
                                          std::int32_t nx, std::int32_t ny, void* ctxArg) {
   const host::ModelSpec& model = *host::findModel(prefix);
-  host::CallLayout layout;
+  const std::vector<int> properties = host::parameterProperties(model);
   if (isCurve(prefix)) {
     const CurveInputs inputs = curveInputs(prefix, nx);
-    layout.setIntegerProperty(13, nx);
-    for (std::size_t k = 0; k < inputs.x.size(); ++k) {
-      layout.setRealProperty(model.parameters[k].property, inputs.x[k]);
-    }
-    layout.setInputArray(1, inputs.t);
-    layout.addOutputArray(1, static_cast<std::size_t>(nx));
+    host::CallLayout layout = host::layOutCurveCall({.count = nx,
+                                                     .parameterProperties = properties,
+                                                     .parameters = inputs.x,
+                                                     .abscissae = inputs.t,
+                                                     .outputLength = static_cast<std::size_t>(nx)});
     return std::make_unique<ModuleCall>(module.entries(prefix), std::move(layout), nx, ctxArg);
   }
   const SurfaceInputs inputs = surfaceInputs(prefix, nx, ny);
-  for (int k = 0; k < 6; ++k) layout.setRealProperty(k + 1, inputs.c[k]);
-  layout.setIntegerProperty(11, nx);
-  layout.setIntegerProperty(12, ny);
-  layout.setRealProperty(28, inputs.range[0]);
-  layout.setRealProperty(29, inputs.range[1]);
-  layout.setRealProperty(31, inputs.range[2]);
-  layout.setRealProperty(32, inputs.range[3]);
-  layout.setInputArray(2, inputs.xIn);
-  layout.setInputArray(3, inputs.yIn);
   const std::int64_t points = std::int64_t{nx} * ny;
-  layout.addOutputArray(2, static_cast<std::size_t>(points));
-  layout.addVariableArray(1, static_cast<std::size_t>(nx));
-  layout.addVariableArray(2, static_cast<std::size_t>(ny));
+  host::CallLayout layout = host::layOutSurfaceCall({.coefficientProperties = properties,
+                                                     .coefficients = inputs.c,
+                                                     .pointCount = std::nullopt,
+                                                     .nx = nx,
+                                                     .ny = ny,
+                                                     .xStart = inputs.range[0],
+                                                     .xEnd = inputs.range[1],
+                                                     .yStart = inputs.range[2],
+                                                     .yEnd = inputs.range[3],
+                                                     .x = inputs.xIn,
+                                                     .y = inputs.yIn,
+                                                     .zLength = static_cast<std::size_t>(points),
+                                                     .xAxisLength = static_cast<std::size_t>(nx),
+                                                     .yAxisLength = static_cast<std::size_t>(ny)});
   return std::make_unique<ModuleCall>(module.entries(prefix), std::move(layout), points, ctxArg);
 }
 

@@ -6,6 +6,7 @@
 
 #include "curves/CurveProperties.h"
 #include "host/ItemLabel.h"
+#include "host/SurfaceGrid.h"
 #include "surfaces/SurfaceProperties.h"
 
 namespace host {
@@ -27,32 +28,9 @@ void requireLength(const CallLayout& layout, LookupKind kind, int identifier, st
   }
 }
 
-bool isWritten(const PlacedItem& placed) {
-  return placed.kind == kLookupOutput || placed.kind == kLookupVariable ||
-         placed.array == HostArray::intData;
-}
-
 }  // namespace
 
-void checkDisjoint(const CallLayout& layout) {
-  const auto& items = layout.items();
-  for (std::size_t a = 0; a < items.size(); ++a) {
-    for (std::size_t b = a + 1; b < items.size(); ++b) {
-      const PlacedItem& first = items[a];
-      const PlacedItem& second = items[b];
-      if (first.array != second.array || !(isWritten(first) || isWritten(second))) continue;
-      const std::int64_t firstEnd = std::int64_t{first.offset} + static_cast<std::int64_t>(first.length);
-      const std::int64_t secondEnd = std::int64_t{second.offset} + static_cast<std::int64_t>(second.length);
-      if (first.offset < secondEnd && second.offset < firstEnd) {
-        throw LayoutError(itemLabel(first.kind, first.identifier) + " and " +
-                          itemLabel(second.kind, second.identifier) + " overlap");
-      }
-    }
-  }
-}
-
 void checkCurveLayout(const CallLayout& layout) {
-  checkDisjoint(layout);
   const std::int32_t n = layout.integerValue(curves::kPointCountProperty);
   if (n <= 0) return;
   requireLength(layout, kLookupInput, 1, n);
@@ -60,12 +38,9 @@ void checkCurveLayout(const CallLayout& layout) {
 }
 
 void checkSurfaceLayout(const CallLayout& layout) {
-  checkDisjoint(layout);
   const std::int32_t nx = layout.integerValue(surfaces::kNxProperty);
   const std::int32_t ny = layout.integerValue(surfaces::kNyProperty);
-  // The product the model forms: 32-bit, wrapping.
-  const auto points = static_cast<std::int32_t>(static_cast<std::uint32_t>(nx) *
-                                                static_cast<std::uint32_t>(ny));
+  const std::int32_t points = wrappingProduct(nx, ny);
   if (points > 0) {
     requireLength(layout, kLookupOutput, 2, points);
     if (nx > 1) requireLength(layout, kLookupInput, 2, points);

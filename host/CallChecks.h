@@ -1,7 +1,8 @@
 // Checks a layout against what a model will read and write before the
 // model is called: the module trusts the host's offsets and counts, so a
-// host program must not hand it a layout that is too small or whose
-// written items overlap. Throws LayoutError naming the item.
+// host program must not hand it a layout too small for them. (Items never
+// overlap: CallLayout places each in room of its own.) Throws LayoutError
+// naming the item.
 #pragma once
 
 #include <stdexcept>
@@ -14,10 +15,6 @@ class LayoutError : public std::logic_error {
  public:
   using std::logic_error::logic_error;
 };
-
-// Written items (outputs, variable arrays, integer properties) do not
-// share an element with any other item of their array.
-void checkDisjoint(const CallLayout& layout);
 
 // A curve call: the count (property 13) and, for a count n > 0, input
 // array 1 and output array 1 with at least n elements.

@@ -4,23 +4,28 @@
 
 #include "curves/CurveProperties.h"
 #include "host/CallChecks.h"
+#include "host/CallRecipes.h"
 
 namespace host {
 
+namespace {
+
+CallLayout layOutModelCall(const ModelSpec& model, std::span<const double> abscissae) {
+  if (model.kind != ModelKind::curve) throw std::invalid_argument(model.prefix + " is not a curve");
+  const std::vector<int> properties = parameterProperties(model);
+  const std::vector<double> start = startValues(model);
+  return layOutCurveCall({.count = static_cast<std::int32_t>(abscissae.size()),
+                          .parameterProperties = properties,
+                          .parameters = start,
+                          .abscissae = abscissae,
+                          .outputLength = abscissae.size()});
+}
+
+}  // namespace
+
 CurveCall::CurveCall(const ModelEntries& entries, const ModelSpec& model,
                      std::span<const double> abscissae)
-    : entries_(entries),
-      model_(model),
-      layout_(LayoutSize{model.parameters.size() + abscissae.size(), abscissae.size(), 1,
-                         model.parameters.size() + 3}) {
-  if (model.kind != ModelKind::curve) throw std::invalid_argument(model.prefix + " is not a curve");
-  layout_.setIntegerProperty(curves::kPointCountProperty, static_cast<std::int32_t>(abscissae.size()));
-  for (const ParameterSpec& parameter : model.parameters) {
-    layout_.setRealProperty(parameter.property, parameter.start);
-  }
-  layout_.setInputArray(1, abscissae);
-  layout_.addOutputArray(1, abscissae.size());
-
+    : entries_(entries), model_(model), layout_(layOutModelCall(model, abscissae)) {
   layout_.seal();  // the slots found below stay put from here on
   checkCurveLayout(layout_);
   parameterSlots_.reserve(model.parameters.size());

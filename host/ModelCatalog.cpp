@@ -25,6 +25,12 @@ std::vector<double> startValues(const ModelSpec& model) {
   return start;
 }
 
+std::vector<int> parameterProperties(const ModelSpec& model) {
+  std::vector<int> properties;
+  for (const ParameterSpec& parameter : model.parameters) properties.push_back(parameter.property);
+  return properties;
+}
+
 const ModelSpec* findModel(std::string_view name) {
   for (const ModelSpec& model : models()) {
     if (sameName(name, model.prefix) || sameName(name, model.alias)) return &model;

@@ -57,8 +57,10 @@ struct ModelSpec {
 
 const std::vector<ModelSpec>& models();
 
-// The published starting values, in the model's parameter order.
+// The published starting values, and the properties they are looked up
+// by, in the model's parameter order.
 std::vector<double> startValues(const ModelSpec& model);
+std::vector<int> parameterProperties(const ModelSpec& model);
 
 // Names of models and parameters compare without regard to ASCII case.
 bool sameName(std::string_view a, std::string_view b);

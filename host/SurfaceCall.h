@@ -1,6 +1,15 @@
-// Sizing and evaluating a surface model on a full nx × ny mesh, as a host
-// lays the call out: the sizing entry is asked for the point count, then
-// input arrays 2 and 3 carry every point's coordinates (x varying fastest).
+// One surface model's call on a full mesh, laid out once as a host lays it
+// out: input arrays 2 and 3 carry every point's coordinates (x varying
+// fastest), output array 2 has room for a value per point, variable arrays
+// 1 and 2 for the axes. Sized by the model's own sizing entry, then
+// evaluated as often as needed with the coefficients changing.
+//
+// The call may cover one block of a larger grid, so that a large grid can
+// go through the module a bounded piece at a time: the block's mesh holds
+// the coordinates its points have in the whole grid, and its ranges run
+// from its first to its last point (to the grid's end where it reaches it).
+// Each value then equals the one a call over the whole grid gives; the
+// axes are the block's own.
 #pragma once
 
 #include <cstdint>
@@ -10,50 +19,39 @@
 #include "host/CallLayout.h"
 #include "host/ModelCatalog.h"
 #include "host/ModuleLoader.h"
+#include "host/SurfaceGrid.h"
 
 namespace host {
 
-struct GridSpec {
-  std::int32_t nx;
-  std::int32_t ny;
-  double xStart, xEnd;
-  double yStart, yEnd;
+class SurfaceCall {
+ public:
+  // The whole grid, or a block of it: at least one point each way, inside
+  // the grid, nx·ny within 32 bits; std::invalid_argument otherwise.
+  SurfaceCall(const ModelEntries& entries, const ModelSpec& model, const GridSpec& grid);
+  SurfaceCall(const ModelEntries& entries, const ModelSpec& model, const GridSpec& grid,
+              const GridBlock& block);
+
+  // Runs <Model>SizeInit_ on the layout's nx and ny and returns the point
+  // count it stored; std::runtime_error when that is not nx·ny.
+  std::int32_t sizeInit();
+
+  // Places the coefficients (in the model's order), calls <Model>Simul_
+  // once with the given ctxArg and returns output array 2. Throws
+  // LayoutError, before the call, if the layout no longer fits the counts.
+  std::span<const double> evaluate(std::span<const double> coefficients, void* ctxArg = nullptr);
+
+  const Mesh& mesh() const { return mesh_; }  // each point's coordinates, as passed in
+  std::span<const double> xAxis() { return layout_.variableArray(1); }
+  std::span<const double> yAxis() { return layout_.variableArray(2); }
+  CallLayout& layout() { return layout_; }
+
+ private:
+  ModelEntries entries_;
+  const ModelSpec& model_;
+  GridBlock block_;
+  Mesh mesh_;
+  CallLayout layout_;
+  std::vector<double*> coefficientSlots_;
 };
-
-struct GridValues {
-  std::vector<double> x, y;  // coordinates of each point, as passed in
-  std::vector<double> z;     // output array 2
-  std::vector<double> xAxis, yAxis;
-};
-
-// Element i of an axis of n points: i·((end − start)/(n − 1)) + start, the
-// rule the module uses for the axes it writes; a single point sits at start.
-double axisValue(std::int32_t i, std::int32_t n, double start, double end);
-
-// Runs <Model>SizeInit_ on nx and ny and returns the point count it stores.
-std::int32_t surfacePointCount(const ModelEntries& entries, std::int32_t nx, std::int32_t ny);
-
-// Lays out a call for the mesh (pointCount points, nx, ny >= 1), runs
-// <Model>Simul_ and returns what it wrote.
-GridValues evaluateSurface(const ModelEntries& entries, const ModelSpec& model,
-                           std::span<const double> coefficients, const GridSpec& grid,
-                           std::int32_t pointCount);
-
-// A rectangle of a grid's points: columns column .. column + nx − 1 and
-// rows row .. row + ny − 1.
-struct GridBlock {
-  std::int32_t column, row;
-  std::int32_t nx, ny;
-};
-
-// Evaluates one block of the grid as a call of its own, so that a large
-// grid can be evaluated a bounded piece at a time: the block's mesh
-// (pointCount points, as the sizing entry gave for its nx and ny) carries
-// the coordinates the points have in the whole grid, its ranges run from
-// its first to its last point. Each z equals the one a call over the whole
-// grid gives; the axes are the block's own.
-GridValues evaluateSurfaceBlock(const ModelEntries& entries, const ModelSpec& model,
-                                std::span<const double> coefficients, const GridSpec& grid,
-                                const GridBlock& block, std::int32_t pointCount);
 
 }  // namespace host

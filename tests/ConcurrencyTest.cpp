@@ -10,6 +10,7 @@
 
 #include "tests/CurveLayouts.h"
 #include "tests/ModuleUnderTest.h"
+#include "tests/SurfaceLayouts.h"
 
 namespace {
 
@@ -59,26 +60,16 @@ std::vector<PreparedCall> allModels() {
   }
   for (const host::ModelSpec& model : host::models()) {
     if (model.kind != host::ModelKind::surface) continue;
-    host::CallLayout layout;
-    const std::array<double, 6> c{1.5, -0.5, 0.25, 2, 0.1, -3};
-    for (int k = 0; k < 6; ++k) layout.setRealProperty(k + 1, c[k]);
-    layout.setIntegerProperty(10, 0);
-    layout.setIntegerProperty(11, 6);
-    layout.setIntegerProperty(12, 5);
-    layout.setRealProperty(28, -1);
-    layout.setRealProperty(29, 1);
-    layout.setRealProperty(31, 0);
-    layout.setRealProperty(32, 2);
-    std::vector<double> x, y;
+    testing_support::SurfaceSetup setup{{1.5, -0.5, 0.25, 2, 0.1, -3}, 6, 5, -1, 1, 0, 2};
     for (int j = 0; j < 30; ++j) {
-      x.push_back(-1 + 0.4 * (j % 6));
-      y.push_back(0.5 * (j / 6));
+      setup.xIn.push_back(-1 + 0.4 * (j % 6));
+      setup.yIn.push_back(0.5 * (j / 6));
     }
-    layout.setInputArray(2, x);
-    layout.setInputArray(3, y);
-    layout.addOutputArray(2, 30);
-    layout.addVariableArray(1, 6);
-    layout.addVariableArray(2, 5);
+    setup.zLength = 30;
+    setup.xAxisLength = 6;
+    setup.yAxisLength = 5;
+    setup.pointCount = 0;
+    host::CallLayout layout = testing_support::surfaceLayout(setup);
     calls.emplace_back().prefix = model.prefix;
     calls.back().layout = std::move(layout);
   }

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <vector>
 
+#include "host/CallRecipes.h"
 #include "reference/ReferenceCall.h"
 #include "tests/ModuleUnderTest.h"
 
@@ -16,15 +16,12 @@ host::CallLayout curveLayout(const std::string& model, std::int32_t count,
   // The property numbers from the reference, written from the published
   // interface rather than taken from the module's or the catalog's list,
   // so a wrong order in either shows.
-  const std::vector<int>& properties =
-      reference::curveModel(host::findModel(model)->prefix)->parameterProperties;
-  if (parameters.size() != properties.size()) throw std::invalid_argument("parameter count");
-  host::CallLayout layout;
-  layout.setIntegerProperty(13, count);
-  for (std::size_t k = 0; k < parameters.size(); ++k) layout.setRealProperty(properties[k], parameters[k]);
-  layout.setInputArray(1, t);
-  layout.addOutputArray(1, outputLength);
-  return layout;
+  return host::layOutCurveCall(
+      {.count = count,
+       .parameterProperties = reference::curveModel(host::findModel(model)->prefix)->parameterProperties,
+       .parameters = parameters,
+       .abscissae = t,
+       .outputLength = outputLength});
 }
 
 double curveValue(const std::string& model, std::span<const double> parameters, double t) {

@@ -139,8 +139,10 @@ TEST(ModelhostGrid, BlockwiseEvaluationEqualsOneCallOverTheWholeGrid) {
   };
   for (const Case& c : {Case{300, 300, -2.5, 1.75, 3, -0.3}, Case{65537, 2, -1, 3, 0.5, -0.25}}) {
     const host::GridSpec grid{c.nx, c.ny, c.xStart, c.xEnd, c.yStart, c.yEnd};
-    const host::GridValues whole = host::evaluateSurface(testing_support::entries(model.prefix), model,
-                                                         host::startValues(model), grid, c.nx * c.ny);
+    host::SurfaceCall call(testing_support::entries(model.prefix), model, grid);
+    call.sizeInit();
+    const auto z = call.evaluate(host::startValues(model));
+    const host::Mesh& mesh = call.mesh();
     const auto range = [](double start, double end) {
       return modelhost::formatDouble(start) + ":" + modelhost::formatDouble(end);
     };
@@ -149,12 +151,12 @@ TEST(ModelhostGrid, BlockwiseEvaluationEqualsOneCallOverTheWholeGrid) {
                                       range(c.yStart, c.yEnd)});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto rows = lines(run.out);
-    ASSERT_EQ(rows.size(), whole.z.size() + 1);
+    ASSERT_EQ(rows.size(), z.size() + 1);
     std::size_t differing = 0;
-    for (std::size_t j = 0; j < whole.z.size(); ++j) {
-      const std::string expected = modelhost::formatDouble(whole.x[j]) + "," +
-                                   modelhost::formatDouble(whole.y[j]) + "," +
-                                   modelhost::formatDouble(whole.z[j]);
+    for (std::size_t j = 0; j < z.size(); ++j) {
+      const std::string expected = modelhost::formatDouble(mesh.x[j]) + "," +
+                                   modelhost::formatDouble(mesh.y[j]) + "," +
+                                   modelhost::formatDouble(z[j]);
       if (rows[j + 1] != expected && differing++ < 3) ADD_FAILURE() << j << ": " << rows[j + 1] << " vs " << expected;
     }
     EXPECT_EQ(differing, 0u) << c.nx << " x " << c.ny;

@@ -2,25 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include "host/CallRecipes.h"
 #include "tests/ModuleUnderTest.h"
 
 namespace testing_support {
 
 host::CallLayout surfaceLayout(const SurfaceSetup& setup) {
-  host::CallLayout layout;
-  for (int k = 0; k < 6; ++k) layout.setRealProperty(k + 1, setup.c[k]);
-  layout.setIntegerProperty(11, setup.nx);
-  layout.setIntegerProperty(12, setup.ny);
-  layout.setRealProperty(28, setup.xStart);
-  layout.setRealProperty(29, setup.xEnd);
-  layout.setRealProperty(31, setup.yStart);
-  layout.setRealProperty(32, setup.yEnd);
-  layout.setInputArray(2, setup.xIn);
-  layout.setInputArray(3, setup.yIn);
-  layout.addOutputArray(2, setup.zLength);
-  layout.addVariableArray(1, setup.xAxisLength);
-  layout.addVariableArray(2, setup.yAxisLength);
-  return layout;
+  // c1..c6 are properties 1..6, as the host numbers them.
+  static constexpr int kCoefficientProperties[] = {1, 2, 3, 4, 5, 6};
+  return host::layOutSurfaceCall({.coefficientProperties = kCoefficientProperties,
+                                  .coefficients = setup.c,
+                                  .pointCount = setup.pointCount,
+                                  .nx = setup.nx,
+                                  .ny = setup.ny,
+                                  .xStart = setup.xStart,
+                                  .xEnd = setup.xEnd,
+                                  .yStart = setup.yStart,
+                                  .yEnd = setup.yEnd,
+                                  .x = setup.xIn,
+                                  .y = setup.yIn,
+                                  .zLength = setup.zLength,
+                                  .xAxisLength = setup.xAxisLength,
+                                  .yAxisLength = setup.yAxisLength});
 }
 
 double surfaceValue(const std::string& prefix, const std::array<double, 6>& c, double x, double y) {

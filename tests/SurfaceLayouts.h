@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,10 @@ struct SurfaceSetup {
   double xStart, xEnd, yStart, yEnd;
   std::vector<double> xIn, yIn;  // input arrays 2 and 3, as given
   std::size_t zLength = 1, xAxisLength = 1, yAxisLength = 1;
+  std::optional<std::int32_t> pointCount;  // property 10, for the sizing entry
 };
 
-// Everything the evaluation entry looks up; property 10 is not placed, as
+// Everything the evaluation entry looks up; property 10 only when given, as
 // the evaluation entry has no business with it.
 host::CallLayout surfaceLayout(const SurfaceSetup& setup);
 

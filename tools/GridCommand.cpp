@@ -102,13 +102,14 @@ int runGrid(const GridOptions& options, std::ostream& out) {
     for (std::int32_t column = 0; column < grid.nx; column += blockColumns) {
       const host::GridBlock block{column, row, std::min(blockColumns, grid.nx - column),
                                   std::min(blockRows, grid.ny - row)};
-      const std::int32_t count = host::surfacePointCount(entries, block.nx, block.ny);
-      const host::GridValues values =
-          host::evaluateSurfaceBlock(entries, model, coefficients, grid, block, count);
-      for (std::size_t j = 0; j < values.z.size(); ++j) {
-        csv.row({values.x[j], values.y[j], values.z[j]});
+      host::SurfaceCall call(entries, model, grid, block);
+      call.sizeInit();
+      const auto z = call.evaluate(coefficients);
+      const host::Mesh& mesh = call.mesh();
+      for (std::size_t j = 0; j < z.size(); ++j) {
+        csv.row({mesh.x[j], mesh.y[j], z[j]});
         if (!plot) continue;
-        plot->row({values.x[j], values.y[j], values.z[j]});
+        plot->row({mesh.x[j], mesh.y[j], z[j]});
         const bool rowEnds = block.column + block.nx == grid.nx &&
                              (j + 1) % static_cast<std::size_t>(block.nx) == 0;
         if (rowEnds) plot->endRow();

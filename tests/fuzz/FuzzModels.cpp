@@ -20,8 +20,10 @@
 #include <vector>
 
 #include "host/CallLayout.h"
+#include "host/CallRecipes.h"
 #include "host/LookupRecorder.h"
 #include "host/ModuleLoader.h"
+#include "host/SurfaceGrid.h"
 #include "reference/ReferenceCall.h"
 
 namespace {
@@ -157,11 +159,11 @@ void fuzzCurve(const reference::CurveModel& curve, FuzzedDataProvider& input) {
   std::vector<double> t(length);
   for (double& value : t) value = pickDouble(input);
 
-  host::CallLayout layout;
-  layout.setIntegerProperty(13, n);
-  for (std::size_t k = 0; k < x.size(); ++k) layout.setRealProperty(curve.parameterProperties[k], x[k]);
-  layout.setInputArray(1, t);
-  layout.addOutputArray(1, length);
+  host::CallLayout layout = host::layOutCurveCall({.count = n,
+                                                   .parameterProperties = curve.parameterProperties,
+                                                   .parameters = x,
+                                                   .abscissae = t,
+                                                   .outputLength = length});
   const std::string prefix(curve.prefix);
   const host::ModelEntries entries = module().entries(prefix);
 
@@ -185,7 +187,7 @@ void fuzzSurface(bool isParaboloid, FuzzedDataProvider& input) {
   const char* prefix = isParaboloid ? "Paraboloid" : "Test3D2";
   const std::int32_t nx = pickGridCount(input);
   const std::int32_t ny = pickGridCount(input);
-  const auto points = static_cast<std::int32_t>(static_cast<std::uint32_t>(nx) * static_cast<std::uint32_t>(ny));
+  const std::int32_t points = host::wrappingProduct(nx, ny);
   // Grids stay small unless a large count was picked, and then stop at
   // 65537² (wrapped): larger ones such as 65536·12 only cost time, and some
   // pairs wrap to a billion points, more than any host's arrays hold.
@@ -204,20 +206,23 @@ void fuzzSurface(bool isParaboloid, FuzzedDataProvider& input) {
   for (std::size_t j = 0; j < xIn.size(); ++j) xIn[j] = chosen[j % 2];
   for (std::size_t j = 0; j < yIn.size(); ++j) yIn[j] = chosen[2 + (j / 3) % 2];
 
-  host::CallLayout layout;
-  for (int k = 0; k < 6; ++k) layout.setRealProperty(k + 1, c[k]);
-  layout.setIntegerProperty(10, 12345);
-  layout.setIntegerProperty(11, nx);
-  layout.setIntegerProperty(12, ny);
-  layout.setRealProperty(28, xStart);
-  layout.setRealProperty(29, xEnd);
-  layout.setRealProperty(31, yStart);
-  layout.setRealProperty(32, yEnd);
-  layout.setInputArray(2, xIn);
-  layout.setInputArray(3, yIn);
-  layout.addOutputArray(2, zLength);
-  layout.addVariableArray(1, static_cast<std::size_t>(std::max(nx, 0)));
-  layout.addVariableArray(2, static_cast<std::size_t>(std::max(ny, 0)));
+  // c1..c6 are properties 1..6, as the host numbers them.
+  static constexpr int kCoefficientProperties[] = {1, 2, 3, 4, 5, 6};
+  host::CallLayout layout =
+      host::layOutSurfaceCall({.coefficientProperties = kCoefficientProperties,
+                               .coefficients = c,
+                               .pointCount = 12345,
+                               .nx = nx,
+                               .ny = ny,
+                               .xStart = xStart,
+                               .xEnd = xEnd,
+                               .yStart = yStart,
+                               .yEnd = yEnd,
+                               .x = xIn,
+                               .y = yIn,
+                               .zLength = zLength,
+                               .xAxisLength = static_cast<std::size_t>(std::max(nx, 0)),
+                               .yAxisLength = static_cast<std::size_t>(std::max(ny, 0))});
   const host::ModelEntries entries = module().entries(prefix);
 
   const host::HostArrays before = layout.snapshot();

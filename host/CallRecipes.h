@@ -1,0 +1,40 @@
+// The one way each kind of call is laid out, for every host program, the
+// benchmarks, the tests and the fuzz target. The caller says what goes in
+// and how long each array is; a recipe places exactly the items that kind
+// of call has, at the properties and arrays the model looks them up by.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "host/CallLayout.h"
+
+namespace host {
+
+struct CurveCallSpec {
+  std::int32_t count;                        // property 13
+  std::span<const int> parameterProperties;  // in the model's order
+  std::span<const double> parameters;        // the same order
+  std::span<const double> abscissae;         // input array 1
+  std::size_t outputLength;                  // output array 1
+};
+
+// Throws std::invalid_argument when properties and values differ in number.
+CallLayout layOutCurveCall(const CurveCallSpec& call);
+
+struct SurfaceCallSpec {
+  std::span<const int> coefficientProperties;  // c1..c6's
+  std::span<const double> coefficients;
+  std::optional<std::int32_t> pointCount;  // property 10, which only the sizing entry uses
+  std::int32_t nx, ny;                     // properties 11, 12
+  double xStart, xEnd, yStart, yEnd;       // properties 28, 29, 31, 32
+  std::span<const double> x, y;            // input arrays 2 and 3
+  std::size_t zLength;                     // output array 2
+  std::size_t xAxisLength, yAxisLength;    // variable arrays 1 and 2
+};
+
+CallLayout layOutSurfaceCall(const SurfaceCallSpec& call);
+
+}  // namespace host
