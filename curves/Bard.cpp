@@ -13,8 +13,8 @@ struct Bard {
     // A NaN t is not greater than 8, so w stays t (and the value NaN).
     double w = t;
     if (t > 8.0) w = 16.0 - t;
-    // 16 − t is formed from t again, not taken from w. No guard against a
-    // zero denominator: t = 16 gives an infinity, 0/0 a NaN.
+    // No guard against a zero denominator: t = 16 gives an infinity, 0/0 a
+    // NaN.
     const double denominator = (16.0 - t) * x(2) + x(3) * w;
     return t / denominator + x(1);
   }

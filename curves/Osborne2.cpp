@@ -11,7 +11,7 @@ namespace {
 struct Osborne2 {
   static constexpr auto kParameterProperties = curves::propertiesOf(curves::osborne2::kParameters);
 
-  // Terms are accumulated first to last, each partial sum rounded.
+  // Terms are accumulated first to last.
   template <class X>
   static double value(double t, const X& x) {
     const double e1 = std::exp((-x(5)) * t);
@@ -21,7 +21,7 @@ struct Osborne2 {
     return bell(t, x(11), x(8)) * x(4) + s;
   }
 
-  // e^(−width·(t − centre)²), the exponent rounded to double before exp.
+  // e^(−width·(t − centre)²).
   static double bell(double t, double centre, double width) {
     const double d = t - centre;
     const double exponent = sqr(d) * (-width);

@@ -6,11 +6,10 @@ namespace {
 struct Test3D2 {
   template <class C>
   static double value(double x, double y, const C& c) {
-    // A and B are held as doubles before they are squared; c3² is formed
-    // afresh for each, and 2·x as x + x.
     const double a = c(2) * x * x + c(4) * y * y - c(3) * c(3);
     const double b = (x + x) * (c(6) * y + c(3) * c(3));
-    // No test of the denominator: a zero gives ±infinity, or NaN for c1 = 0.
+    // Summed as (A² + c5) + B². No test of the denominator: a zero gives
+    // ±infinity, or NaN for c1 = 0.
     const double d = a * a + c(5) + b * b;
     return c(1) / d;
   }
