@@ -10,6 +10,16 @@ set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 
 add_compile_options(-Wall -Wextra)
 
+# What ships (the module, the substitute host, modelhost and the libraries
+# it is made of) is built warning-free, and kept so.
+function(testmodels_warnings_are_errors)
+  foreach(target IN LISTS ARGN)
+    if(TARGET ${target})
+      target_compile_options(${target} PRIVATE -Werror)
+    endif()
+  endforeach()
+endfunction()
+
 # No fused multiply-add anywhere, and SSE2 rather than x87 on i686, so every
 # operation rounds to double on both builds and they agree bit for bit
 # (except where the platforms' exp differ).

@@ -148,13 +148,17 @@ std::string_view moduleFileName() {
 
 std::string defaultModulePath() {
   const std::string directory = programDirectory();
-  const std::string beside = directory + std::string(moduleFileName());
+  std::string beside = directory;
+  beside += moduleFileName();
   if (fileExists(beside)) return beside;
   std::string installed = TESTMODELS_MODULE_FROM_PROGRAM;
 #if defined(_WIN32)
   std::replace(installed.begin(), installed.end(), '/', '\\');
 #endif
-  return directory + installed + std::string(moduleFileName());
+  std::string path = directory;
+  path += installed;
+  path += moduleFileName();
+  return path;
 }
 
 }  // namespace host
