@@ -57,7 +57,7 @@ SurfaceCall::SurfaceCall(const ModelEntries& entries, const ModelSpec& model, co
 }
 
 std::int32_t SurfaceCall::sizeInit() {
-  entries_.sizeInit(layout_.typeArg(), nullptr, nullptr, nullptr, nullptr, nullptr,
+  entries_.sizeInit(layout_.leanTypeArg(), nullptr, nullptr, nullptr, nullptr, nullptr,
                     layout_.intData(), nullptr);
   const std::int32_t points = layout_.integerProperty(surfaces::kPointCountProperty);
   if (points != wrappingProduct(block_.nx, block_.ny)) {
@@ -74,8 +74,9 @@ std::span<const double> SurfaceCall::evaluate(std::span<const double> coefficien
   }
   for (std::size_t k = 0; k < coefficients.size(); ++k) *coefficientSlots_[k] = coefficients[k];
   checkSurfaceLayout(layout_);
-  entries_.simul(layout_.typeArg(), nullptr, nullptr, nullptr, nullptr, nullptr, layout_.realData(),
-                 layout_.resultData(), layout_.intData(), ctxArg);
+  // Lookups take the lean path unless they are to be recorded.
+  entries_.simul(ctxArg ? layout_.typeArg() : layout_.leanTypeArg(), nullptr, nullptr, nullptr,
+                 nullptr, nullptr, layout_.realData(), layout_.resultData(), layout_.intData(), ctxArg);
   return layout_.outputArray(2);
 }
 

@@ -36,7 +36,8 @@ class SurfaceCall {
   std::int32_t sizeInit();
 
   // Places the coefficients (in the model's order), calls <Model>Simul_
-  // once with the given ctxArg and returns output array 2. Throws
+  // once and returns output array 2. Without a ctxArg the lookups take the
+  // lean path; with a LookupRecorder's they are recorded. Throws
   // LayoutError, before the call, if the layout no longer fits the counts.
   std::span<const double> evaluate(std::span<const double> coefficients, void* ctxArg = nullptr);
 
