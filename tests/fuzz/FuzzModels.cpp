@@ -30,6 +30,10 @@ namespace {
 
 using Limits = std::numeric_limits<double>;
 
+// Room for the 17 lookups of the longest entry, and a few that should not
+// be there.
+constexpr std::size_t kTraceCapacity = 24;
+
 [[noreturn]] void fail(const std::string& what) {
   std::fprintf(stderr, "oracle: %s\n", what.c_str());
   std::abort();
@@ -168,7 +172,7 @@ void fuzzCurve(const reference::CurveModel& curve, FuzzedDataProvider& input) {
   const host::ModelEntries entries = module().entries(prefix);
 
   const host::HostArrays before = layout.snapshot();
-  host::LookupRecorder recorder;
+  host::LookupRecorder recorder(kTraceCapacity);
   entries.sizeInit(layout.typeArg(), nullptr, nullptr, nullptr, nullptr, nullptr, layout.intData(),
                    recorder.ctxArg());
   if (recorder.count() != 0 || !(layout.snapshot() == before)) fail("curve sizing entry acted");
@@ -226,7 +230,7 @@ void fuzzSurface(bool isParaboloid, FuzzedDataProvider& input) {
   const host::ModelEntries entries = module().entries(prefix);
 
   const host::HostArrays before = layout.snapshot();
-  host::LookupRecorder recorder;
+  host::LookupRecorder recorder(kTraceCapacity);
   entries.sizeInit(layout.typeArg(), nullptr, nullptr, nullptr, nullptr, nullptr, layout.intData(),
                    recorder.ctxArg());
   expectLookups(recorder, {"P10", "P11", "P12"}, "sizing");
