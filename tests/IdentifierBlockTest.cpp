@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/CurveCall.h"
+#include "tests/CurveLayouts.h"
 #include "tests/ModuleUnderTest.h"
 
 namespace {
@@ -49,11 +50,8 @@ TEST(IdentifierBlock, UnchangedByCallsAndByBlockData) {
 }
 
 TEST(IdentifierBlock, LookupsPassAddressesInsideTheExportedBlock) {
-  host::CallLayout layout;
-  layout.setIntegerProperty(13, 2);
-  for (int property : {15, 18, 19, 20, 21}) layout.setRealProperty(property, 0.0);
-  layout.setInputArray(1, std::vector<double>{0.0, 1.0});
-  layout.addOutputArray(1, 2);
+  const std::vector<double> x(5, 0.0), t{0.0, 1.0};
+  host::CallLayout layout = testing_support::curveLayout("Osb1", 2, x, t, 2);
   host::LookupRecorder recorder;
   testing_support::callSimul(testing_support::entries("Osb1"), layout, &recorder);
 
