@@ -60,10 +60,10 @@ __attribute__((noinline)) void checkedLookup(LookupKind kind, void* typeArg,
 template <LookupKind kind>
 inline void lookup(void* typeArg, const std::int32_t* identifierAddress, void* ctxArg,
                    std::int32_t* offset) {
-  const LookupFlatTable* flat = static_cast<const LookupTable*>(typeArg)->flat;
+  const auto* table = static_cast<const LookupTable*>(typeArg);
   const auto identifier = static_cast<std::uint32_t>(*identifierAddress);
-  if (flat && identifier < static_cast<std::uint32_t>(kLookupFlatIdentifiers)) [[likely]] {
-    *offset = flat->offset[kind][identifier];
+  if (identifier < static_cast<std::uint32_t>(table->flatIdentifiers)) [[likely]] {
+    *offset = table->flat->offset[kind][identifier];
     return;
   }
   checkedLookup(kind, typeArg, identifierAddress, ctxArg, offset);

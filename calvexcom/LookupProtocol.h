@@ -50,9 +50,13 @@ typedef struct LookupTable {
   const LookupEntry* entries;
   int32_t entryCount;
   ScratchOffsets scratch;
-  // Null: the entries are searched in order, misses flagged and every
-  // lookup recorded into the trace behind ctxArg (the checking host).
+  // With flatIdentifiers 0 (and flat null) the entries are searched in
+  // order, misses flagged and every lookup recorded into the trace behind
+  // ctxArg: the checking host. Otherwise identifiers 0 .. flatIdentifiers − 1
+  // are answered from flat, the others by the search. (One comparison
+  // decides both, so a table left zero past its entries is a checking one.)
   const LookupFlatTable* flat;
+  int32_t flatIdentifiers;  // 0, or kLookupFlatIdentifiers
 } LookupTable;
 
 typedef struct LookupRecord {

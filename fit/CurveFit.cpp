@@ -157,6 +157,7 @@ void measureEnd(Problem& problem, const Vector& x, const Vector& r, FitEvidence&
 
 std::vector<std::string> parameterNames(const host::ModelSpec& model) {
   std::vector<std::string> names;
+  names.reserve(model.parameters.size());
   for (const host::ParameterSpec& parameter : model.parameters) names.push_back(parameter.name);
   return names;
 }

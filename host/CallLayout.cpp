@@ -137,6 +137,7 @@ void CallLayout::seal() {
   table_.entries = entries_.data();
   table_.entryCount = static_cast<std::int32_t>(entries_.size());
   table_.flat = nullptr;
+  table_.flatIdentifiers = 0;
 
   // The same answers spelled out: scratch first, as the search gives for
   // an item it does not find, then every placed item that the flat table
@@ -166,6 +167,7 @@ void* CallLayout::typeArg() { seal(); return &table_; }
 void* CallLayout::leanTypeArg() {
   seal();
   leanTable_.flat = &flat_;  // set here, as the layout may have moved since sealing
+  leanTable_.flatIdentifiers = kLookupFlatIdentifiers;
   return &leanTable_;
 }
 

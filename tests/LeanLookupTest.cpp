@@ -42,8 +42,8 @@ TEST(LeanLookups, AnswerEveryIdentifierAsTheCheckingHostDoes) {
   layout.addVariableArray(1, 3);
   void* checking = layout.typeArg();
   void* lean = layout.leanTypeArg();
-  ASSERT_EQ(static_cast<const LookupTable*>(checking)->flat, nullptr);
-  ASSERT_NE(static_cast<const LookupTable*>(lean)->flat, nullptr);
+  ASSERT_EQ(static_cast<const LookupTable*>(checking)->flatIdentifiers, 0);
+  ASSERT_EQ(static_cast<const LookupTable*>(lean)->flatIdentifiers, kLookupFlatIdentifiers);
 
   host::LookupRecorder recorder;
   int placedSeen = 0;
@@ -93,7 +93,7 @@ SeenCall seen;
 
 void recordingSimul(void* typeArg, void*, void*, void*, void*, void*, double*, double*,
                     std::int32_t*, void* ctxArg) {
-  seen.lean = static_cast<const LookupTable*>(typeArg)->flat != nullptr;
+  seen.lean = static_cast<const LookupTable*>(typeArg)->flatIdentifiers > 0;
   seen.ctxArg = ctxArg;
   ++seen.calls;
 }
