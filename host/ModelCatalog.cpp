@@ -21,12 +21,14 @@ const std::vector<ModelSpec>& models() {
 
 std::vector<double> startValues(const ModelSpec& model) {
   std::vector<double> start;
+  start.reserve(model.parameters.size());
   for (const ParameterSpec& parameter : model.parameters) start.push_back(parameter.start);
   return start;
 }
 
 std::vector<int> parameterProperties(const ModelSpec& model) {
   std::vector<int> properties;
+  properties.reserve(model.parameters.size());
   for (const ParameterSpec& parameter : model.parameters) properties.push_back(parameter.property);
   return properties;
 }
