@@ -63,23 +63,18 @@ std::int32_t pickCurveCount(FuzzedDataProvider& input) {
   return input.ConsumeIntegralInRange(1, 64);
 }
 
-// Counts that make 2^16-element axes or grids of 2^17 points (65536² is 0,
-// 65537² and (−65537)² are 131073, 46341² is negative). Each such call costs
-// milliseconds against microseconds for the others, and their exact
-// outcomes are unit tests, so they come once in 4096 picks, from a band of
-// values no mutation aims at.
-constexpr std::int32_t kLargeCounts[] = {65536, 65537, -65537, 46341};
-
-bool isLargeCount(std::int32_t n) { return std::find(std::begin(kLargeCounts), std::end(kLargeCounts), n) != std::end(kLargeCounts); }
-
+// Counts whose 32-bit products wrap at no cost, since a count of 0 or below
+// has no axis: (−65536)² = 2^32 is 0, (−46341)² is negative, INT32_MIN·2 is
+// 0 and INT32_MIN·(−1) is INT32_MIN. Wrapping products of positive counts
+// (65536² is 0, 65537² is 131073, 46341² is negative) need 2^16-element
+// axes, milliseconds a call against microseconds for the rest, and once
+// the fuzzer keeps such an input it runs it over and over; their exact
+// outcomes are unit tests, so here axes stop at 300 elements and grids at
+// 4096 points.
 std::int32_t pickGridCount(FuzzedDataProvider& input) {
-  // Counts whose 32-bit products wrap at no cost, since a count of 0 or
-  // below has no axis: (−65536)² = 2^32 is 0, (−46341)² is negative,
-  // INT32_MIN·2 is 0 and INT32_MIN·(−1) is INT32_MIN.
   static constexpr std::int32_t kSpecial[] = {
       0, 1, -1, -2, -3, -65536, -46341, std::numeric_limits<std::int32_t>::min()};
   const std::uint16_t pick = input.ConsumeIntegral<std::uint16_t>();
-  if (pick >= 0x5A00 && pick < 0x5A10) return kLargeCounts[pick % std::size(kLargeCounts)];
   switch (pick % 4) {
     case 0: return kSpecial[(pick / 4) % std::size(kSpecial)];
     // Long enough for every loop to run 128 times or more, the largest
@@ -192,10 +187,8 @@ void fuzzSurface(bool isParaboloid, FuzzedDataProvider& input) {
   const std::int32_t nx = pickGridCount(input);
   const std::int32_t ny = pickGridCount(input);
   const std::int32_t points = host::wrappingProduct(nx, ny);
-  // Grids stay small unless a large count was picked, and then stop at
-  // 65537² (wrapped): larger ones such as 65536·12 only cost time, and some
-  // pairs wrap to a billion points, more than any host's arrays hold.
-  if (points > (isLargeCount(nx) || isLargeCount(ny) ? 131073 : 4096)) return;
+  // Larger grids only cost time.
+  if (points > 4096) return;
   std::array<double, 6> c;
   for (double& value : c) value = pickDouble(input);
   const double xStart = pickDouble(input), xEnd = pickDouble(input);
