@@ -16,7 +16,7 @@
 #include "interface/Disjoint.h"
 #include "interface/EntryPoints.h"
 #include "interface/HostLookups.h"
-#include "interface/IdentifierBlock.h"
+#include "interface/TypIdeStruct.h"
 
 namespace curves {
 

@@ -10,7 +10,7 @@
 #include "interface/Disjoint.h"
 #include "interface/EntryPoints.h"
 #include "interface/HostLookups.h"
-#include "interface/IdentifierBlock.h"
+#include "interface/TypIdeStruct.h"
 #include "surfaces/SurfaceProperties.h"
 
 namespace surfaces {

@@ -1,6 +1,6 @@
 // Definition of the identifier block. It is constant data, in place before any
 // of the module's code runs; nothing writes it.
-#include "IdentifierBlock.h"
+#include "TypIdeStruct.h"
 
 // Each group counts from 1; the layout is fixed by the host interface.
 TESTMODELS_EXPORT const std::int32_t typeidentif_[identifiers::kBlockSize] = {
