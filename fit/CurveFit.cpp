@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "host/CurveCall.h"
 #include "fit/FitVerdict.h"
@@ -173,7 +174,7 @@ FitResult fitCurve(const host::ModelEntries& entries, const host::ModelSpec& mod
 
 FitResult fitCurveFunction(const CurveFunction& model, const Measurements& data,
                            const std::vector<double>& start,
-                           const std::vector<std::string>& parameterNames,
+                           std::vector<std::string> parameterNames,
                            const FitSettings& settings) {
   const auto m = static_cast<Eigen::Index>(data.t.size());
   const auto n = static_cast<Eigen::Index>(start.size());
@@ -185,7 +186,7 @@ FitResult fitCurveFunction(const CurveFunction& model, const Measurements& data,
   result.start = start;
   result.budget = budget;
   FitEvidence evidence;
-  evidence.names = parameterNames;
+  evidence.names = std::move(parameterNames);
   evidence.start = start;
   evidence.budget = budget;
 

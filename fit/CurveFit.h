@@ -67,11 +67,12 @@ FitResult fitCurve(const host::ModelEntries& entries, const host::ModelSpec& mod
 
 // The same fit over any model function: fills the values at the data's
 // abscissae for the given parameters. fitCurve passes the module's entry;
-// the parameter names are for the messages.
+// the parameter names are for the messages (taken by value: fitCurve
+// builds them per fit and hands them over rather than have them copied).
 using CurveFunction = std::function<std::span<const double>(std::span<const double> parameters)>;
 FitResult fitCurveFunction(const CurveFunction& model, const Measurements& data,
                            const std::vector<double>& start,
-                           const std::vector<std::string>& parameterNames,
+                           std::vector<std::string> parameterNames,
                            const FitSettings& settings = {});
 
 }  // namespace curvefit

@@ -35,6 +35,19 @@ std::int32_t toOffset(std::size_t index) {
   return static_cast<std::int32_t>(index);
 }
 
+// The integer properties the flat table reaches, picked out once rather
+// than at every seal: a fit seals a layout per fit.
+const std::vector<std::int32_t>& flatIntegerProperties() {
+  static const std::vector<std::int32_t> properties = [] {
+    std::vector<std::int32_t> found;
+    for (std::int32_t n = 0; n < kLookupFlatIdentifiers; ++n) {
+      if (isIntegerProperty(n)) found.push_back(n);
+    }
+    return found;
+  }();
+  return properties;
+}
+
 }  // namespace
 
 double realCanary() { return std::bit_cast<double>(kRealCanaryBits); }
@@ -65,7 +78,7 @@ CallLayout::CallLayout(const LayoutSize& expected) {
 }
 
 PlacedItem& CallLayout::place(LookupKind kind, int identifier, HostArray array,
-                              std::size_t length) {
+                              std::size_t length, double realFill, std::int32_t intFill) {
   if (sealed_) throw std::logic_error("layout already in use; cannot place " + itemLabel(kind, identifier));
   for (const PlacedItem& placed : items_) {
     if (placed.kind == kind && placed.identifier == identifier) {
@@ -75,14 +88,14 @@ PlacedItem& CallLayout::place(LookupKind kind, int identifier, HostArray array,
   std::size_t start = 0;
   switch (array) {
     case HostArray::realData:
-      start = appendGuarded(realData_, length, 0.0, realCanary());
+      start = appendGuarded(realData_, length, realFill, realCanary());
       break;
     case HostArray::resultData:
       // Outputs begin as canaries so that an element left unwritten shows.
       start = appendGuarded(resultData_, length, realCanary(), realCanary());
       break;
     case HostArray::intData:
-      start = appendGuarded(intData_, length, std::int32_t{0}, kIntCanary);
+      start = appendGuarded(intData_, length, intFill, kIntCanary);
       break;
   }
   items_.push_back({kind, identifier, array, toOffset(start), length});
@@ -93,16 +106,14 @@ void CallLayout::setIntegerProperty(int property, std::int32_t value) {
   if (!isIntegerProperty(property)) {
     throw std::logic_error("property " + std::to_string(property) + " is not an integer property");
   }
-  const PlacedItem& placed = place(kLookupProperty, property, HostArray::intData, 1);
-  intData_[placed.offset] = value;
+  place(kLookupProperty, property, HostArray::intData, 1, 0.0, value);
 }
 
 void CallLayout::setRealProperty(int property, double value) {
   if (isIntegerProperty(property)) {
     throw std::logic_error("property " + std::to_string(property) + " is an integer property");
   }
-  const PlacedItem& placed = place(kLookupProperty, property, HostArray::realData, 1);
-  realData_[placed.offset] = value;
+  place(kLookupProperty, property, HostArray::realData, 1, value);
 }
 
 void CallLayout::setInputArray(int array, std::span<const double> values) {
@@ -148,8 +159,8 @@ void CallLayout::seal() {
     flat_.offset[kLookupOutput][n] = table_.scratch.resultData;
     flat_.offset[kLookupVariable][n] = table_.scratch.resultData;
   }
-  for (std::int32_t n = 0; n < kLookupFlatIdentifiers; ++n) {
-    if (isIntegerProperty(n)) flat_.offset[kLookupProperty][n] = table_.scratch.intData;
+  for (const std::int32_t n : flatIntegerProperties()) {
+    flat_.offset[kLookupProperty][n] = table_.scratch.intData;
   }
   for (const LookupEntry& entry : entries_) {
     if (entry.identifier >= 0 && entry.identifier < kLookupFlatIdentifiers) {

@@ -111,7 +111,10 @@ class CallLayout {
   HostArrays snapshot();
 
  private:
-  PlacedItem& place(LookupKind kind, int identifier, HostArray array, std::size_t length);
+  // A property's value comes as the fill of its one element, so it is
+  // written once; resultData items always begin as canaries.
+  PlacedItem& place(LookupKind kind, int identifier, HostArray array, std::size_t length,
+                    double realFill = 0.0, std::int32_t intFill = 0);
   PlacedItem& find(LookupKind kind, int identifier);
 
   std::vector<double> realData_;

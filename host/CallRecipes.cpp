@@ -18,21 +18,41 @@ void placeParameters(CallLayout& layout, std::span<const int> properties,
   for (std::size_t k = 0; k < values.size(); ++k) layout.setRealProperty(properties[k], values[k]);
 }
 
+// Room for exactly these items up front: a fit lays its call out once per
+// fit, and growing the arrays item by item would cost more than a small
+// problem's evaluations.
+template <class PlaceParameters>
+CallLayout layOutCurve(std::int32_t count, std::size_t parameterCount, PlaceParameters placeParameters,
+                       std::span<const double> abscissae, std::size_t outputLength) {
+  CallLayout layout(LayoutSize{.realElements = parameterCount + abscissae.size(),
+                               .resultElements = outputLength,
+                               .intElements = 1,
+                               .items = parameterCount + 3});
+  layout.setIntegerProperty(curves::kPointCountProperty, count);
+  placeParameters(layout);
+  layout.setInputArray(1, abscissae);
+  layout.addOutputArray(1, outputLength);
+  return layout;
+}
+
 }  // namespace
 
 CallLayout layOutCurveCall(const CurveCallSpec& call) {
-  // Room for exactly these items up front: a fit lays its call out once per
-  // fit, and growing the arrays item by item would cost more than a small
-  // problem's evaluations.
-  CallLayout layout(LayoutSize{.realElements = call.parameters.size() + call.abscissae.size(),
-                               .resultElements = call.outputLength,
-                               .intElements = 1,
-                               .items = call.parameters.size() + 3});
-  layout.setIntegerProperty(curves::kPointCountProperty, call.count);
-  placeParameters(layout, call.parameterProperties, call.parameters);
-  layout.setInputArray(1, call.abscissae);
-  layout.addOutputArray(1, call.outputLength);
-  return layout;
+  return layOutCurve(
+      call.count, call.parameters.size(),
+      [&call](CallLayout& layout) { placeParameters(layout, call.parameterProperties, call.parameters); },
+      call.abscissae, call.outputLength);
+}
+
+CallLayout layOutCurveCall(std::span<const ParameterSpec> parameters, std::span<const double> abscissae) {
+  return layOutCurve(
+      static_cast<std::int32_t>(abscissae.size()), parameters.size(),
+      [parameters](CallLayout& layout) {
+        for (const ParameterSpec& parameter : parameters) {
+          layout.setRealProperty(parameter.property, parameter.start);
+        }
+      },
+      abscissae, abscissae.size());
 }
 
 CallLayout layOutSurfaceCall(const SurfaceCallSpec& call) {

@@ -10,6 +10,7 @@
 #include <span>
 
 #include "host/CallLayout.h"
+#include "host/ModelCatalog.h"
 
 namespace host {
 
@@ -23,6 +24,12 @@ struct CurveCallSpec {
 
 // Throws std::invalid_argument when properties and values differ in number.
 CallLayout layOutCurveCall(const CurveCallSpec& call);
+
+// A model's own call over these abscissae: its parameters at their
+// published starts, the count and the output as long as the abscissae.
+// Read straight from the model's parameters, with nothing copied out first,
+// as a fit lays its call out once per fit.
+CallLayout layOutCurveCall(std::span<const ParameterSpec> parameters, std::span<const double> abscissae);
 
 struct SurfaceCallSpec {
   std::span<const int> coefficientProperties;  // c1..c6's

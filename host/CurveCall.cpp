@@ -12,13 +12,7 @@ namespace {
 
 CallLayout layOutModelCall(const ModelSpec& model, std::span<const double> abscissae) {
   if (model.kind != ModelKind::curve) throw std::invalid_argument(model.prefix + " is not a curve");
-  const std::vector<int> properties = parameterProperties(model);
-  const std::vector<double> start = startValues(model);
-  return layOutCurveCall({.count = static_cast<std::int32_t>(abscissae.size()),
-                          .parameterProperties = properties,
-                          .parameters = start,
-                          .abscissae = abscissae,
-                          .outputLength = abscissae.size()});
+  return layOutCurveCall(model.parameters, abscissae);
 }
 
 }  // namespace
@@ -32,6 +26,7 @@ CurveCall::CurveCall(const ModelEntries& entries, const ModelSpec& model,
   for (const ParameterSpec& parameter : model.parameters) {
     parameterSlots_.push_back(&layout_.realProperty(parameter.property));
   }
+  parameterCount_ = parameterSlots_.size();
   count_ = &layout_.integerProperty(curves::kPointCountProperty);
   checkedCount_ = *count_;
   output_ = layout_.outputArray(1);

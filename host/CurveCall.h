@@ -29,7 +29,7 @@ class CurveCall {
   // Inline, so that a fit's residual function pays nothing but the copy of
   // the parameters and the call.
   std::span<const double> evaluate(std::span<const double> parameters, void* ctxArg = nullptr) {
-    if (parameters.size() != parameterSlots_.size()) [[unlikely]] refuseParameters(parameters.size());
+    if (parameters.size() != parameterCount_) [[unlikely]] refuseParameters(parameters.size());
     for (std::size_t k = 0; k < parameters.size(); ++k) *parameterSlots_[k] = parameters[k];
     if (*count_ != checkedCount_) [[unlikely]] recheckLayout();
     entries_.simul(ctxArg ? typeArg_ : leanTypeArg_, nullptr, nullptr, nullptr, nullptr, nullptr,
@@ -50,6 +50,7 @@ class CurveCall {
   const ModelSpec& model_;
   CallLayout layout_;
   std::vector<double*> parameterSlots_;
+  std::size_t parameterCount_ = 0;  // parameterSlots_.size(), kept for the check in evaluate
   void* typeArg_ = nullptr;
   void* leanTypeArg_ = nullptr;
   double* realData_ = nullptr;
