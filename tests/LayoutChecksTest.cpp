@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <span>
+#include <utility>
 
 #include "host/CallChecks.h"
 #include "host/CallLayout.h"
@@ -65,6 +67,26 @@ TEST(LayoutChecks, CurveCallRefusesBeforeCallingTheModel) {
   host::LookupRecorder recorder;
   EXPECT_THROW(call.evaluate(std::vector<double>{1, 1, 1}, recorder.ctxArg()), host::LayoutError);
   EXPECT_EQ(recorder.count(), 0u);
+}
+
+// Before the first evaluation a curve call's layout holds the published
+// problem as it stands: MGH problem 17's x0 at the properties the model
+// looks its parameters up by, the 33 abscissae 0, 10, ..., 320 and their count.
+TEST(LayoutChecks, CurveCallStartsAtThePublishedStart) {
+  const host::ModelModule module(host::defaultModulePath());
+  const host::ModelSpec& osborne1 = *host::findModel("osborne1");
+  host::CurveCall call(module.entries("Osb1"), osborne1, osborne1.abscissae);
+  host::CallLayout& layout = call.layout();
+  const std::pair<int, double> published[] = {{15, 0.5}, {18, 1.5}, {19, -1.0}, {20, 0.01}, {21, 0.02}};
+  for (const auto& [property, start] : published) {
+    EXPECT_EQ(layout.realProperty(property), start) << "property " << property;
+  }
+  EXPECT_EQ(layout.integerValue(13), 33);
+  const std::span<double> t = layout.inputArray(1);
+  ASSERT_EQ(t.size(), 33u);
+  for (std::size_t i = 0; i < t.size(); ++i) EXPECT_EQ(t[i], 10.0 * static_cast<double>(i));
+  EXPECT_EQ(layout.outputArray(1).size(), 33u);
+  EXPECT_TRUE(layout.damage().empty());
 }
 
 }  // namespace
