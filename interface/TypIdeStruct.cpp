@@ -17,6 +17,11 @@ TESTMODELS_EXPORT const std::int32_t typeidentif_[identifiers::kBlockSize] = {
     1, 2, 3, 4, 5,                                      // 55..59
 };
 
+#if !defined(_WIN32)
+extern "C" const std::int32_t typeidentifOwn_[identifiers::kBlockSize]
+    __attribute__((alias("typeidentif_")));
+#endif
+
 // Hosts that treat the block like a BLOCK DATA unit look this name up; it has
 // nothing to initialise because the block is static data.
 TESTMODELS_EXPORT void _BLOCK_DATA__() {}

@@ -1,10 +1,16 @@
 // The exported identifier block and the helper routines exported beside it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
+
+#if !defined(_WIN32)
+#  include <dlfcn.h>
+#endif
 
 #include "host/CurveCall.h"
 #include "tests/CurveLayouts.h"
+#include "tests/SurfaceLayouts.h"
 #include "tests/ModuleUnderTest.h"
 
 namespace {
@@ -69,5 +75,45 @@ TEST(ExportedHelpers, SqrOfDoubleSquaresItsArgument) {
   EXPECT_EQ(sqr(-1.5), 2.25);
   EXPECT_EQ(sqr(1e200), std::numeric_limits<double>::infinity());
 }
+
+#if !defined(_WIN32)
+// A DLL's references to its own data are direct. A shared library's go
+// through the GOT, which the dynamic linker fills from the global scope
+// first: a block of the same name loaded earlier with RTLD_GLOBAL (by a
+// host, or another module) would be what the lookups are given. The
+// module must name its items by its own block all the same.
+TEST(IdentifierBlock, ABlockOfTheSameNameLoadedEarlierIsNotUsed) {
+  void* decoy = dlopen(TESTMODELS_DECOY_BLOCK, RTLD_NOW | RTLD_GLOBAL);
+  ASSERT_NE(decoy, nullptr) << dlerror();
+  // A fresh copy of the module, so its references are bound now, with the
+  // decoy in the global scope.
+  const std::string copy = testing_support::scratchFilePath("module-after-decoy.so");
+  std::filesystem::copy_file(module().path(), copy,
+                             std::filesystem::copy_options::overwrite_existing);
+  {
+    const host::ModelModule fresh(copy);
+    ASSERT_NE(fresh.typeidentif(), static_cast<const std::int32_t*>(dlsym(decoy, "typeidentif_")));
+
+    // The sizing entry: its lookups go wrong harmlessly (a miss is given
+    // scratch), where an evaluation would read a canary as its count.
+    testing_support::SurfaceSetup setup({1, 2, 3, 4, 5, 6}, 3, 4);
+    setup.pointCount = 0;
+    host::CallLayout layout = testing_support::surfaceLayout(setup);
+    host::LookupRecorder recorder;
+    testing_support::callSizeInit(fresh.entries("Paraboloid"), layout, &recorder);
+
+    ASSERT_EQ(recorder.count(), 3u);
+    const std::int32_t* block = fresh.typeidentif();
+    for (const LookupRecord& record : recorder.records()) {
+      EXPECT_GE(record.identifierAddress, block);
+      EXPECT_LT(record.identifierAddress, block + 60);
+      EXPECT_FALSE(record.miss) << "identifier " << record.identifier;
+    }
+    EXPECT_EQ(layout.integerValue(10), 12);
+  }
+  std::filesystem::remove(copy);
+  dlclose(decoy);
+}
+#endif
 
 }  // namespace
