@@ -63,7 +63,7 @@ inline void lookup(void* typeArg, const std::int32_t* identifierAddress, void* c
   const auto* table = static_cast<const LookupTable*>(typeArg);
   const auto identifier = static_cast<std::uint32_t>(*identifierAddress);
   if (identifier < static_cast<std::uint32_t>(table->flatIdentifiers)) [[likely]] {
-    *offset = table->flat->offset[kind][identifier];
+    *offset = table->flat.offset[kind][identifier];
     return;
   }
   checkedLookup(kind, typeArg, identifierAddress, ctxArg, offset);

@@ -50,13 +50,15 @@ typedef struct LookupTable {
   const LookupEntry* entries;
   int32_t entryCount;
   ScratchOffsets scratch;
-  // With flatIdentifiers 0 (and flat null) the entries are searched in
-  // order, misses flagged and every lookup recorded into the trace behind
-  // ctxArg: the checking host. Otherwise identifiers 0 .. flatIdentifiers − 1
-  // are answered from flat, the others by the search. (One comparison
-  // decides both, so a table left zero past its entries is a checking one.)
-  const LookupFlatTable* flat;
+  // With flatIdentifiers 0 the entries are searched in order, misses
+  // flagged and every lookup recorded into the trace behind ctxArg: the
+  // checking host, which never reads flat. Otherwise identifiers
+  // 0 .. flatIdentifiers − 1 are answered from flat, the others by the
+  // search. (One comparison decides both, so a table left zero past its
+  // entries is a checking one.) The flat table is part of the table rather
+  // than pointed to, which saves the lean lookup a load.
   int32_t flatIdentifiers;  // 0, or kLookupFlatIdentifiers
+  LookupFlatTable flat;
 } LookupTable;
 
 typedef struct LookupRecord {

@@ -147,27 +147,31 @@ void CallLayout::seal() {
   }
   table_.entries = entries_.data();
   table_.entryCount = static_cast<std::int32_t>(entries_.size());
-  table_.flat = nullptr;
   table_.flatIdentifiers = 0;
+  leanTable_.entries = table_.entries;
+  leanTable_.entryCount = table_.entryCount;
+  leanTable_.scratch = table_.scratch;
+  leanTable_.flatIdentifiers = kLookupFlatIdentifiers;
 
   // The same answers spelled out: scratch first, as the search gives for
   // an item it does not find, then every placed item that the flat table
   // reaches (the search answers the others).
-  for (std::int32_t n = 0; n < kLookupFlatIdentifiers; ++n) {
-    flat_.offset[kLookupProperty][n] = table_.scratch.realData;
-    flat_.offset[kLookupInput][n] = table_.scratch.realData;
-    flat_.offset[kLookupOutput][n] = table_.scratch.resultData;
-    flat_.offset[kLookupVariable][n] = table_.scratch.resultData;
-  }
+  // (The scratch offsets are copied out first: the table's rows and the
+  // scratch share the layout, so each store would otherwise reload them.)
+  LookupFlatTable& flat = leanTable_.flat;
+  const ScratchOffsets scratch = table_.scratch;
+  std::fill_n(flat.offset[kLookupProperty], kLookupFlatIdentifiers, scratch.realData);
+  std::fill_n(flat.offset[kLookupInput], kLookupFlatIdentifiers, scratch.realData);
+  std::fill_n(flat.offset[kLookupOutput], kLookupFlatIdentifiers, scratch.resultData);
+  std::fill_n(flat.offset[kLookupVariable], kLookupFlatIdentifiers, scratch.resultData);
   for (const std::int32_t n : flatIntegerProperties()) {
-    flat_.offset[kLookupProperty][n] = table_.scratch.intData;
+    flat.offset[kLookupProperty][n] = scratch.intData;
   }
   for (const LookupEntry& entry : entries_) {
     if (entry.identifier >= 0 && entry.identifier < kLookupFlatIdentifiers) {
-      flat_.offset[entry.kind][entry.identifier] = entry.offset;
+      flat.offset[entry.kind][entry.identifier] = entry.offset;
     }
   }
-  leanTable_ = table_;
   sealed_ = true;
 }
 
@@ -175,12 +179,7 @@ double* CallLayout::realData() { seal(); return realData_.data(); }
 double* CallLayout::resultData() { seal(); return resultData_.data(); }
 std::int32_t* CallLayout::intData() { seal(); return intData_.data(); }
 void* CallLayout::typeArg() { seal(); return &table_; }
-void* CallLayout::leanTypeArg() {
-  seal();
-  leanTable_.flat = &flat_;  // set here, as the layout may have moved since sealing
-  leanTable_.flatIdentifiers = kLookupFlatIdentifiers;
-  return &leanTable_;
-}
+void* CallLayout::leanTypeArg() { seal(); return &leanTable_; }
 
 PlacedItem& CallLayout::find(LookupKind kind, int identifier) {
   for (PlacedItem& placed : items_) {

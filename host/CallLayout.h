@@ -123,7 +123,6 @@ class CallLayout {
   std::vector<PlacedItem> items_;
   std::vector<LookupEntry> entries_;
   LookupTable table_{};
-  LookupFlatTable flat_{};
   LookupTable leanTable_{};
   bool sealed_ = false;
 };

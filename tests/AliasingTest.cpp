@@ -52,8 +52,7 @@ class SharedBlock {
 
   // The module's entry on this block; fails the test on any miss.
   void callModule(const std::string& prefix) {
-    LookupTable table{entries_.data(), static_cast<std::int32_t>(entries_.size()), {0, 0, 0},
-                      nullptr, 0};
+    LookupTable table{entries_.data(), static_cast<std::int32_t>(entries_.size()), {0, 0, 0}, 0, {}};
     host::LookupRecorder recorder;
     testing_support::entries(prefix).simul(&table, nullptr, nullptr, nullptr, nullptr, nullptr,
                                            cells_.data(), cells_.data(),

@@ -223,7 +223,7 @@ TEST(Osborne1Writes, CountIsReadAgainBeforeEveryPoint) {
                                           {kLookupProperty, 21, 4},
                                           {kLookupInput, 1, 5},
                                           {kLookupOutput, 1, 0}}};
-  LookupTable lookups{table.data(), 8, {0, 0, 0}, nullptr, 0};
+  LookupTable lookups{table.data(), 8, {0, 0, 0}, 0, {}};
   entries("Osb1").simul(&lookups, nullptr, nullptr, nullptr, nullptr, nullptr, real.data(),
                         result.data(), intData, nullptr);
 

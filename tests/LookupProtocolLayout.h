@@ -8,7 +8,7 @@
 
 #include "calvexcom/LookupProtocol.h"
 
-enum { kLookupProtocolLayoutSize = 24 };
+enum { kLookupProtocolLayoutSize = 25 };
 
 #define LOOKUP_PROTOCOL_LAYOUT(out)                             \
   do {                                                          \
@@ -36,6 +36,7 @@ enum { kLookupProtocolLayoutSize = 24 };
     (out)[k++] = (size_t)isIntegerProperty(10);                 \
     (out)[k++] = (size_t)isIntegerProperty(13);                 \
     (out)[k++] = (size_t)isIntegerProperty(14);                 \
+    (out)[k++] = offsetof(LookupTable, flatIdentifiers);        \
     (out)[k] = k; /* how many were listed before */           \
   } while (0)
 

@@ -19,7 +19,7 @@ TEST(LookupProtocol, CAndCppSeeTheSameLayout) {
   EXPECT_EQ(inCpp[20], 1u);
   EXPECT_EQ(inCpp[21], 1u);
   EXPECT_EQ(inCpp[22], 0u);
-  EXPECT_EQ(inCpp[23], std::size_t{kLookupProtocolLayoutSize} - 1);
+  EXPECT_EQ(inCpp[24], std::size_t{kLookupProtocolLayoutSize} - 1);
 }
 
 }  // namespace

@@ -304,7 +304,7 @@ TEST(SurfaceSkeleton, CoefficientsAreReadAgainWhenAStoreLandsOnThem) {
                                              {kLookupProperty, 32, 12},
                                              {kLookupVariable, 1, 13},
                                              {kLookupVariable, 2, 16}}};
-  LookupTable table{entries.data(), 17, {0, 0, 0}, nullptr, 0};
+  LookupTable table{entries.data(), 17, {0, 0, 0}, 0, {}};
   testing_support::entries("Paraboloid")
       .simul(&table, nullptr, nullptr, nullptr, nullptr, nullptr, host.data(), host.data(),
              counts.data(), nullptr);
