@@ -22,11 +22,12 @@ CurveCall::CurveCall(const ModelEntries& entries, const ModelSpec& model,
     : entries_(entries), model_(model), layout_(layOutModelCall(model, abscissae)) {
   layout_.seal();  // the slots found below stay put from here on
   checkCurveLayout(layout_);
-  parameterSlots_.reserve(model.parameters.size());
-  for (const ParameterSpec& parameter : model.parameters) {
-    parameterSlots_.push_back(&layout_.realProperty(parameter.property));
+  if (model.parameters.size() > kMaxParameters) {
+    throw std::invalid_argument(model.prefix + " has more parameters than a curve call holds");
   }
-  parameterCount_ = parameterSlots_.size();
+  for (const ParameterSpec& parameter : model.parameters) {
+    parameterSlots_[parameterCount_++] = &layout_.realProperty(parameter.property);
+  }
   count_ = &layout_.integerProperty(curves::kPointCountProperty);
   checkedCount_ = *count_;
   output_ = layout_.outputArray(1);
@@ -42,7 +43,7 @@ void CurveCall::sizeInit() {
 }
 
 void CurveCall::refuseParameters(std::size_t given) const {
-  throw std::invalid_argument(model_.prefix + " takes " + std::to_string(parameterSlots_.size()) +
+  throw std::invalid_argument(model_.prefix + " takes " + std::to_string(parameterCount_) +
                               " parameters, not " + std::to_string(given));
 }
 

@@ -4,9 +4,10 @@
 // parameter slots, the host arrays, both typeArgs) is found once here.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
-#include <vector>
 
 #include "host/CallLayout.h"
 #include "host/ModelCatalog.h"
@@ -49,8 +50,11 @@ class CurveCall {
   ModelEntries entries_;
   const ModelSpec& model_;
   CallLayout layout_;
-  std::vector<double*> parameterSlots_;
-  std::size_t parameterCount_ = 0;  // parameterSlots_.size(), kept for the check in evaluate
+  // Room for the longest parameter list a curve may have, inside the call
+  // rather than on the heap: a fit lays out its call once per fit.
+  static constexpr std::size_t kMaxParameters = 32;
+  std::array<double*, kMaxParameters> parameterSlots_{};
+  std::size_t parameterCount_ = 0;
   void* typeArg_ = nullptr;
   void* leanTypeArg_ = nullptr;
   double* realData_ = nullptr;
