@@ -69,6 +69,20 @@ TEST(LayoutChecks, CurveCallRefusesBeforeCallingTheModel) {
   EXPECT_EQ(recorder.count(), 0u);
 }
 
+// A curve call holds its parameter slots itself, room for 32: a model
+// with more is refused when the call is laid out, not written past.
+TEST(LayoutChecks, CurveCallRefusesMoreParametersThanItHolds) {
+  const host::ModelModule module(host::defaultModulePath());
+  host::ModelSpec wide = *host::findModel("bard");
+  wide.parameters.clear();
+  for (int k = 0; k < 33; ++k) {
+    wide.parameters.push_back({"x" + std::to_string(k + 1), 100 + k, 1.0});
+  }
+  EXPECT_THROW(host::CurveCall(module.entries("Bard"), wide, wide.abscissae), std::invalid_argument);
+  wide.parameters.pop_back();
+  EXPECT_NO_THROW(host::CurveCall(module.entries("Bard"), wide, wide.abscissae));
+}
+
 // Before the first evaluation a curve call's layout holds the published
 // problem as it stands: MGH problem 17's x0 at the properties the model
 // looks its parameters up by, the 33 abscissae 0, 10, ..., 320 and their count.
