@@ -6,7 +6,7 @@
 
 #include "bench/BenchCalls.h"
 #include "host/ModelCatalog.h"
-#include "tools/CurveData.h"
+#include "modelhost/CurveData.h"
 
 namespace bench {
 
@@ -24,7 +24,7 @@ Fit moduleFit(const host::ModelModule& module, const std::string& prefix) {
   const host::ModelEntries entries = module.entries(prefix);
   const std::vector<double> start = host::startValues(model);
   return [&model, data, entries, start] {
-    return curvefit::fitCurve(entries, model, {data->t, data->y}, start);
+    return fit::fitCurve(entries, model, {data->t, data->y}, start);
   };
 }
 
@@ -35,14 +35,14 @@ Fit referenceFit(const std::string& prefix) {
   // The values' buffer is the caller's own and outlives the fits, as a
   // direct user's would.
   auto y = std::make_shared<std::vector<double>>(data->t.size());
-  const curvefit::CurveFunction direct = [data, y, reference = referenceCurve(prefix)](
+  const fit::CurveFunction direct = [data, y, reference = referenceCurve(prefix)](
                                              std::span<const double> x) {
     reference(x.data(), data->t.data(), y->data(), static_cast<std::int32_t>(y->size()));
     return std::span<const double>(*y);
   };
-  const std::vector<std::string> names = curvefit::parameterNames(model);
+  const std::vector<std::string> names = fit::parameterNames(model);
   return [data, start, direct, names] {
-    return curvefit::fitCurveFunction(direct, {data->t, data->y}, start, names);
+    return fit::fitCurveFunction(direct, {data->t, data->y}, start, names);
   };
 }
 

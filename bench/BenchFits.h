@@ -12,7 +12,7 @@
 
 namespace bench {
 
-using Fit = std::function<curvefit::FitResult()>;
+using Fit = std::function<fit::FitResult()>;
 
 Fit moduleFit(const host::ModelModule& module, const std::string& prefix);
 Fit referenceFit(const std::string& prefix);

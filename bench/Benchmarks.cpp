@@ -30,7 +30,7 @@ void runCall(benchmark::State& state, bench::PreparedCall& call) {
 void runFit(benchmark::State& state, const bench::Fit& fit) {
   // (No user counters: the CSV reporter wants the same columns in every row.)
   for (auto _ : state) {
-    const curvefit::FitResult result = fit();
+    const fit::FitResult result = fit();
     if (!result.converged) state.SkipWithError("fit did not converge");
   }
   state.SetItemsProcessed(state.iterations());

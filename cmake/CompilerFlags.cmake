@@ -11,14 +11,27 @@ set(CMAKE_VISIBILITY_INLINES_HIDDEN ON)
 add_compile_options(-Wall -Wextra)
 
 # What ships (the module, the substitute host, modelhost and the libraries
-# it is made of) is built warning-free, and kept so.
-function(testmodels_warnings_are_errors)
-  foreach(target IN LISTS ARGN)
-    if(TARGET ${target})
-      target_compile_options(${target} PRIVATE -Werror)
-    endif()
-  endforeach()
+# it is made of) is built warning-free, and kept so: each such target says
+# so where it is added, and this one switch turns the errors off.
+option(TESTMODELS_WARNINGS_AS_ERRORS "Build what ships with -Werror" ON)
+function(testmodels_ships target)
+  if(TESTMODELS_WARNINGS_AS_ERRORS)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
+
+# Sanitizers for everything built, as -fsanitize= takes them (the asan,
+# tsan and fuzz presets set it). The fuzz build adds libFuzzer's coverage
+# hooks to what it compiles; its fuzz target links libFuzzer itself.
+set(TESTMODELS_SANITIZE "" CACHE STRING "Sanitizers for every target: address,undefined or thread")
+if(TESTMODELS_SANITIZE)
+  set(_sanitize -fsanitize=${TESTMODELS_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_compile_options(${_sanitize})
+  add_link_options(${_sanitize})
+endif()
+if(TESTMODELS_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 # No fused multiply-add anywhere, and SSE2 rather than x87 on i686, so every
 # operation rounds to double on both builds and they agree bit for bit

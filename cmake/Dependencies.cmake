@@ -4,12 +4,22 @@
 # a whole (it holds glibc's headers), so it gets a directory with links to
 # just these libraries' headers.
 
+# The cross build compiles GoogleTest from Debian's sources (googletest).
+set(TESTMODELS_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH
+    "GoogleTest's sources, for the cross build (googletest)")
+
 if(NOT CMAKE_CROSSCOMPILING)
   find_package(CLI11 CONFIG REQUIRED)
   find_package(nlohmann_json CONFIG REQUIRED)
   find_package(Eigen3 3.4 CONFIG REQUIRED)
   return()
 endif()
+
+# Where Debian's packages put the headers.
+set(TESTMODELS_CLI11_INCLUDE_DIR /usr/include/CLI CACHE PATH "CLI11's headers (libcli11-dev)")
+set(TESTMODELS_NLOHMANN_JSON_INCLUDE_DIR /usr/include/nlohmann CACHE PATH
+    "nlohmann-json's headers (nlohmann-json3-dev)")
+set(TESTMODELS_EIGEN_INCLUDE_DIR /usr/include/eigen3 CACHE PATH "Eigen's headers (libeigen3-dev)")
 
 set(_staged ${CMAKE_BINARY_DIR}/staged-include)
 file(MAKE_DIRECTORY ${_staged})
@@ -22,10 +32,10 @@ function(stage_headers name source package)
   file(CREATE_LINK ${source} ${_staged}/${name} SYMBOLIC)
 endfunction()
 
-stage_headers(CLI /usr/include/CLI libcli11-dev)
-stage_headers(nlohmann /usr/include/nlohmann nlohmann-json3-dev)
-stage_headers(Eigen /usr/include/eigen3/Eigen libeigen3-dev)
-stage_headers(unsupported /usr/include/eigen3/unsupported libeigen3-dev)
+stage_headers(CLI ${TESTMODELS_CLI11_INCLUDE_DIR} libcli11-dev)
+stage_headers(nlohmann ${TESTMODELS_NLOHMANN_JSON_INCLUDE_DIR} nlohmann-json3-dev)
+stage_headers(Eigen ${TESTMODELS_EIGEN_INCLUDE_DIR}/Eigen libeigen3-dev)
+stage_headers(unsupported ${TESTMODELS_EIGEN_INCLUDE_DIR}/unsupported libeigen3-dev)
 
 foreach(_target CLI11::CLI11 nlohmann_json::nlohmann_json Eigen3::Eigen)
   add_library(${_target} INTERFACE IMPORTED)

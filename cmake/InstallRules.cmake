@@ -3,7 +3,7 @@
 
 # modelhost reaches the module from its own folder: beside itself first (the
 # build tree, or a module copied there), else the installed module folder.
-target_compile_definitions(hostapi PRIVATE
+target_compile_definitions(host PRIVATE
   "TESTMODELS_MODULE_FROM_PROGRAM=\"${TESTMODELS_MODULE_FROM_PROGRAM}\"")
 
 if(NOT WIN32)
@@ -27,15 +27,17 @@ install(TARGETS CalvexCom
 install(TARGETS modelhost RUNTIME DESTINATION ${TESTMODELS_INSTALL_PROGRAMDIR})
 
 # The data sets modelhost has built in, for a user's own runs and plots.
-install(FILES
-    ${PROJECT_SOURCE_DIR}/data/bard.csv
-    ${PROJECT_SOURCE_DIR}/data/osborne1.csv
-    ${PROJECT_SOURCE_DIR}/data/osborne2.csv
-  DESTINATION ${TESTMODELS_INSTALL_DATADIR})
+function(testmodels_install_data)
+  testmodels_model_data_files(files)
+  install(FILES ${files} DESTINATION ${TESTMODELS_INSTALL_DATADIR})
+endfunction()
+testmodels_after_models(testmodels_install_data)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${TESTMODELS_INSTALL_DOCDIR})
 
 # The licences of the libraries compiled into the binaries, from Debian's
 # copyright files of the packages they came from.
+set(TESTMODELS_DEBIAN_DOC_DIR /usr/share/doc CACHE PATH
+    "Where Debian's packages keep their copyright files")
 set(_licences "CLI11=libcli11-dev" "Eigen=libeigen3-dev" "nlohmann-json=nlohmann-json3-dev")
 if(WIN32)
   # Linked in statically: the C and C++ runtimes and winpthreads.
@@ -45,7 +47,7 @@ foreach(entry IN LISTS _licences)
   string(REPLACE "=" ";" entry "${entry}")
   list(GET entry 0 name)
   list(GET entry 1 package)
-  set(file /usr/share/doc/${package}/copyright)
+  set(file ${TESTMODELS_DEBIAN_DOC_DIR}/${package}/copyright)
   if(NOT EXISTS ${file})
     message(FATAL_ERROR "${file} not found: the packages need the licence of ${name} (apt-get install ${package})")
   endif()

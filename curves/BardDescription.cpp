@@ -6,12 +6,9 @@
 namespace host {
 
 ModelSpec describeBard() {
-  ModelSpec model{.prefix = "Bard",
-                  .alias = "bard",
-                  .kind = ModelKind::curve,
+  ModelSpec model{.alias = "bard",
                   .parameters = curveParameters(curves::bard::kParameters)};
   for (int k = 1; k <= 15; ++k) model.abscissae.push_back(k);
-  model.dataFile = "bard.csv";
   // The other published end: f = 17.4286 as x2 and x3 run off to minus
   // infinity (x1 then tends to the mean of the data), which is where the
   // fits from 10 x0 and 100 x0 go.

@@ -6,12 +6,9 @@
 namespace host {
 
 ModelSpec describeOsborne1() {
-  ModelSpec model{.prefix = "Osb1",
-                  .alias = "osborne1",
-                  .kind = ModelKind::curve,
+  ModelSpec model{.alias = "osborne1",
                   .parameters = curveParameters(curves::osborne1::kParameters)};
   for (int i = 0; i < 33; ++i) model.abscissae.push_back(10.0 * i);
-  model.dataFile = "osborne1.csv";
   // NIST's start 1 is 100 x0; its start 2 is x0. From each the fit
   // reaches the certified minimum (or its twin, x2 <-> x3 and x4 <-> x5).
   model.published = PublishedFit{0.879026,

@@ -6,13 +6,10 @@
 namespace host {
 
 ModelSpec describeOsborne2() {
-  ModelSpec model{.prefix = "Osb2",
-                  .alias = "osborne2",
-                  .kind = ModelKind::curve,
+  ModelSpec model{.alias = "osborne2",
                   .parameters = curveParameters(curves::osborne2::kParameters)};
   // k/10 as a division: k·0.1 differs from it in the last bit for some k.
   for (int k = 0; k < 65; ++k) model.abscissae.push_back(k / 10.0);
-  model.dataFile = "osborne2.csv";
   // From 10 x0 and 100 x0 the three bell terms underflow at every point,
   // so their heights, widths and centres cannot move.
   model.published = PublishedFit{2.09342,

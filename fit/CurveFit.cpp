@@ -10,7 +10,7 @@
 #include "host/CurveCall.h"
 #include "fit/FitVerdict.h"
 
-namespace curvefit {
+namespace fit {
 
 namespace {
 
@@ -217,4 +217,4 @@ FitResult fitCurveFunction(const CurveFunction& model, const Measurements& data,
   return result;
 }
 
-}  // namespace curvefit
+}  // namespace fit

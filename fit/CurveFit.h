@@ -12,7 +12,7 @@
 #include "host/ModelCatalog.h"
 #include "host/ModuleLoader.h"
 
-namespace curvefit {
+namespace fit {
 
 // The measured points: y[i] at t[i].
 struct Measurements {
@@ -75,4 +75,4 @@ FitResult fitCurveFunction(const CurveFunction& model, const Measurements& data,
                            std::vector<std::string> parameterNames,
                            const FitSettings& settings = {});
 
-}  // namespace curvefit
+}  // namespace fit

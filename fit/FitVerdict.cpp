@@ -3,7 +3,7 @@
 #include <cmath>
 #include <sstream>
 
-namespace curvefit {
+namespace fit {
 
 namespace {
 
@@ -102,4 +102,4 @@ Verdict judgeFit(const FitEvidence& e) {
   return {FitVerdict::minimum, "converged: a minimum of the sum of squares"};
 }
 
-}  // namespace curvefit
+}  // namespace fit

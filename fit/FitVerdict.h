@@ -10,7 +10,7 @@
 
 #include "fit/CurveFit.h"
 
-namespace curvefit {
+namespace fit {
 
 struct FitEvidence {
   std::vector<std::string> names;
@@ -46,4 +46,4 @@ struct Verdict {
 
 Verdict judgeFit(const FitEvidence& evidence);
 
-}  // namespace curvefit
+}  // namespace fit

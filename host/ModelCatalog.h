@@ -2,7 +2,8 @@
 // prefix, a plain alias, its parameters with the property numbers the model
 // looks them up by and the published starting values, and for a curve the
 // published problem's abscissae, data and results. Each model's facts are
-// written once, in the description beside its unit (curves/*Description.cpp,
+// written once: what the build needs on its build line (cmake/Models.cmake),
+// the rest in the description beside its unit (curves/*Description.cpp,
 // surfaces/*Description.cpp); the catalog lists them in the build's order.
 #pragma once
 
@@ -46,13 +47,15 @@ struct PublishedFit {
 };
 
 struct ModelSpec {
-  std::string prefix;  // Osb1, Osb2, Bard, ...
-  std::string alias;   // osborne1, osborne2, bard, ...
-  ModelKind kind;
+  std::string alias;  // the model's plain name: osborne1, paraboloid, ...
   std::vector<ParameterSpec> parameters;
   std::vector<double> abscissae{};  // curves: the published problem's t values
-  std::string dataFile{};           // curves: the published data, data/<dataFile>
   std::optional<PublishedFit> published{};
+  // From the model's build line (cmake/Models.cmake), not its description.
+  std::string unit{};      // its unit's name: Osborne1, Paraboloid, ...
+  std::string prefix{};    // its entry points' prefix: Osb1, Paraboloid, ...
+  ModelKind kind = ModelKind::curve;
+  std::string dataFile{};  // curves: the published data, data/<dataFile>; empty if none
 };
 
 const std::vector<ModelSpec>& models();

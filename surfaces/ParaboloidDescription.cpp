@@ -5,9 +5,7 @@
 namespace host {
 
 ModelSpec describeParaboloid() {
-  return {.prefix = "Paraboloid",
-          .alias = "paraboloid",
-          .kind = ModelKind::surface,
+  return {.alias = "paraboloid",
           .parameters = surfaceCoefficients({1.0, 1.0, 0.0, 0.0, 0.0, 0.0})};
 }
 

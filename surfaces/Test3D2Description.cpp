@@ -4,9 +4,7 @@
 namespace host {
 
 ModelSpec describeTest3D2() {
-  return {.prefix = "Test3D2",
-          .alias = "test3d2",
-          .kind = ModelKind::surface,
+  return {.alias = "test3d2",
           .parameters = surfaceCoefficients({1.0, 1.0, 0.5, 1.0, 0.1, 1.0})};
 }
 

@@ -1,0 +1,76 @@
+#include "modelhost/Modelhost.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "host/ModuleLoader.h"
+#include "modelhost/CheckedOutput.h"
+#include "modelhost/Subcommands.h"
+#include "modelhost/UsageError.h"
+
+namespace modelhost {
+
+namespace {
+
+// Messages stay on one short printable line, whatever the library
+// underneath produced or quoted from the input.
+std::string oneLine(std::string text) {
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  std::replace(text.begin(), text.end(), '\r', ' ');
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return printable(text, 300);
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
+        std::ostream& err) {
+  CLI::App app("Command-line host for the testmodels module", "modelhost");
+  app.require_subcommand(1);
+  app.set_version_flag("--version", "modelhost " TESTMODELS_VERSION);
+  Action action;
+  addEvalCommand(app, &action);
+  addGridCommand(app, &action);
+  addFitCommands(app, &action);
+  addModelsCommand(app, &action);
+
+  try {
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    app.parse(reversed);
+  } catch (const CLI::ParseError& error) {
+    if (error.get_exit_code() == 0) {  // --help
+      std::ostringstream help;
+      app.exit(error, help, err);
+      try {
+        writeChecked(out, help.str());
+        flushChecked(out);
+      } catch (const OutputError& failure) {
+        err << "modelhost: " << oneLine(failure.what()) << '\n';
+        return kExitFailure;
+      }
+      return kExitOk;
+    }
+    err << "modelhost: " << oneLine(error.what()) << '\n';
+    return kExitUsage;
+  }
+
+  // Bad input and a module that cannot be used are the caller's to mend
+  // (status 2); a failed plot or anything else is a failure of the work.
+  auto fail = [&err](const std::exception& error, int status) {
+    err << "modelhost: " << oneLine(error.what()) << '\n';
+    return status;
+  };
+  try {
+    const int status = action(in, out);
+    flushChecked(out);
+    return status;
+  } catch (const UsageError& error) {
+    return fail(error, kExitUsage);
+  } catch (const host::ModuleError& error) {
+    return fail(error, kExitUsage);
+  } catch (const std::exception& error) {
+    return fail(error, kExitFailure);
+  }
+}
+
+}  // namespace modelhost

@@ -1,0 +1,272 @@
+#include "modelhost/Plot.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include "modelhost/DisplayText.h"
+#include "modelhost/FilePath.h"
+#include "modelhost/NumberFormat.h"
+#include "modelhost/TemporaryFiles.h"
+#include "modelhost/UsageError.h"
+
+#if !defined(_WIN32)
+#  include <fcntl.h>
+#  include <spawn.h>
+#  include <sys/wait.h>
+#  include <unistd.h>
+extern char** environ;
+#endif
+
+namespace modelhost {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+#if !defined(_WIN32)
+// gnuplot skips NaN points; infinities would upset its autoscaling.
+std::string plotNumber(double value) { return std::isfinite(value) ? formatDouble(value) : "NaN"; }
+
+// The whole script: fixed text, chosen by kind and format only. ARG1 is
+// the output file, ARG2 the data file, ARG3 the title. Both files are
+// absolute paths, so gnuplot never reads them as '<command' or '|command'.
+std::string script(PlotKind kind, PlotFormat format) {
+  std::string text = format == PlotFormat::svg
+                         ? "set terminal svg size 900,600 dynamic background rgb 'white'\n"
+                         : "set terminal png size 900,600\n";
+  text += "set output ARG1\nset title ARG3 noenhanced\n";
+  if (kind == PlotKind::fit) {
+    text +=
+        "set xlabel 't'\nset ylabel 'y'\nset key top right\nset grid\n"
+        "plot ARG2 index 0 using 1:2 with points pointtype 7 title 'data', \\\n"
+        "     ARG2 index 1 using 1:2 with lines linewidth 2 title 'fitted model'\n";
+  } else {
+    text +=
+        "set xlabel 'x'\nset ylabel 'y'\nset cblabel 'z'\nset view map\n"
+        "set palette rgbformulae 33,13,10\n"
+        "splot ARG2 using 1:2:3 with pm3d notitle\n";
+  }
+  return text;
+}
+
+// gnuplot as posix_spawnp would find it, looked up before the work.
+std::string findGnuplot() {
+  const char* variable = std::getenv("PATH");
+  std::istringstream directories(variable ? variable : "/usr/local/bin:/usr/bin:/bin");
+  for (std::string directory; std::getline(directories, directory, ':');) {
+    if (directory.empty()) continue;
+    const std::string candidate = directory + "/gnuplot";
+    std::error_code error;
+    if (fs::is_regular_file(candidate, error) && access(candidate.c_str(), X_OK) == 0) {
+      return candidate;
+    }
+  }
+  throw PlotError("gnuplot not found; install it with: apt-get install gnuplot-nox");
+}
+
+// The last line gnuplot wrote that says something, for the message.
+std::string lastLine(const std::string& text) {
+  std::string last;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find_first_not_of(" \t\r^") != std::string::npos) last = line;
+  }
+  return last;
+}
+
+// Runs gnuplot without a shell; its standard error is kept for the
+// message when it fails.
+void runGnuplot(const std::string& program, const std::vector<std::string>& arguments) {
+  std::vector<char*> argv{const_cast<char*>("gnuplot")};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+
+  int pipeEnds[2];
+  if (pipe2(pipeEnds, O_CLOEXEC) != 0) throw PlotError("cannot start gnuplot: " + errnoText(errno));
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
+  // The child starts with the signal mask the program had, whatever is
+  // held back while it is registered.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  pid_t pid = 0;
+  int error = 0;
+  startTemporaryFilesWriter([&](const sigset_t& childMask) -> long {
+    posix_spawnattr_setsigmask(&attributes, &childMask);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    error = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+    return error == 0 ? pid : 0;
+  });
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeEnds[1]);
+  if (error != 0) {
+    close(pipeEnds[0]);
+    throw PlotError("cannot start gnuplot: " + errnoText(error));
+  }
+
+  std::string messages;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    messages.append(buffer, static_cast<std::size_t>(got));
+    // Only the end matters; a chatty gnuplot must not fill memory.
+    if (messages.size() > 65536) messages.erase(0, messages.size() - 4096);
+  }
+  close(pipeEnds[0]);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  clearTemporaryFilesWriter();
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+  const std::string said = lastLine(messages);
+  std::string reason = WIFSIGNALED(status) ? "gnuplot was killed by signal " + std::to_string(WTERMSIG(status))
+                                           : "gnuplot failed";
+  if (!said.empty()) reason += ": " + printable(said, 200);
+  throw PlotError(reason);
+}
+#endif
+
+}  // namespace
+
+PlotFormat plotFormat(const std::string& path) {
+  const std::string extension = lower(filePath(path).extension().string());
+  if (extension == ".svg") return PlotFormat::svg;
+  if (extension == ".png") return PlotFormat::png;
+  throw UsageError("--plot " + pathText(path) + ": the file name must end in .svg or .png");
+}
+
+#if defined(_WIN32)
+bool plotsAvailable() { return false; }
+
+struct Plot::State {};
+
+Plot::Plot(const std::string& path, PlotKind) {
+  throw UsageError("--plot " + pathText(path) +
+                   ": this build of modelhost does not draw plots (they need gnuplot, which it does not run)");
+}
+Plot::~Plot() = default;
+void Plot::row(std::initializer_list<double>) {}
+void Plot::endRow() {}
+void Plot::endDataSet() {}
+void Plot::draw(const std::string&) {}
+#else
+bool plotsAvailable() { return true; }
+
+struct Plot::State {
+  std::string shown;  // the target, for messages
+  fs::path target;
+  PlotFormat format;
+  PlotKind kind;
+  std::string gnuplot;
+  std::unique_ptr<TemporaryFile> script, data, partial;
+  std::FILE* dataStream = nullptr;
+  std::string buffer;
+
+  void flush() {
+    if (buffer.empty()) return;
+    errno = 0;
+    if (std::fwrite(buffer.data(), 1, buffer.size(), dataStream) != buffer.size()) fail(errno);
+    buffer.clear();
+  }
+  [[noreturn]] void fail(int error) const {
+    throw PlotError("cannot write the plot data beside " + shown + ": " + errnoText(error ? error : EIO));
+  }
+};
+
+Plot::Plot(const std::string& path, PlotKind kind) : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  s.shown = pathText(path);
+  s.format = plotFormat(path);
+  s.kind = kind;
+  std::error_code error;
+  s.target = fs::absolute(filePath(path), error);
+  if (error) throw UsageError("--plot " + s.shown + ": " + errnoText(error.value()));
+  const fs::path directory = s.target.parent_path();
+  if (!fs::is_directory(directory, error)) {
+    throw UsageError("--plot " + s.shown + ": no directory " + pathText(directory.string()));
+  }
+  if (fs::is_directory(s.target, error)) throw UsageError("--plot " + s.shown + " is a directory");
+  s.gnuplot = findGnuplot();
+
+  const std::string name = s.target.filename().string();
+  try {
+    s.script = std::make_unique<TemporaryFile>(directory, name, ".gp");
+    s.data = std::make_unique<TemporaryFile>(directory, name, ".dat");
+    s.partial = std::make_unique<TemporaryFile>(directory, name, ".part");
+  } catch (const std::system_error& failure) {
+    throw UsageError("--plot " + s.shown + ": cannot write in " + pathText(directory.string()) + ": " +
+                     errnoText(failure.code().value()));
+  }
+  {
+    std::FILE* file = std::fopen(s.script->path().c_str(), "wb");
+    const std::string text = script(kind, s.format);
+    const bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    if (!file || std::fclose(file) != 0 || !written) s.fail(errno);
+  }
+  s.dataStream = std::fopen(s.data->path().c_str(), "wb");
+  if (!s.dataStream) s.fail(errno);
+}
+
+Plot::~Plot() {
+  if (state_ && state_->dataStream) std::fclose(state_->dataStream);
+}
+
+void Plot::row(std::initializer_list<double> values) {
+  State& s = *state_;
+  bool first = true;
+  for (double value : values) {
+    if (!first) s.buffer += ' ';
+    s.buffer += plotNumber(value);
+    first = false;
+  }
+  s.buffer += '\n';
+  if (s.buffer.size() >= 65536) s.flush();
+}
+
+void Plot::endRow() { state_->buffer += '\n'; }
+
+void Plot::endDataSet() { state_->buffer += "\n\n"; }
+
+void Plot::draw(const std::string& title) {
+  State& s = *state_;
+  s.flush();
+  errno = 0;
+  const int closed = std::fclose(s.dataStream);
+  s.dataStream = nullptr;
+  if (closed != 0) s.fail(errno);
+  runGnuplot(s.gnuplot, {"-c", s.script->path().string(), s.partial->path().string(),
+                         s.data->path().string(), printable(title, 200)});
+  std::error_code error;
+  if (fs::file_size(s.partial->path(), error) == 0 || error) {
+    throw PlotError("gnuplot wrote no plot for " + s.shown);
+  }
+  try {
+    s.partial->renameTo(s.target);
+  } catch (const fs::filesystem_error& failure) {
+    throw PlotError("cannot write " + s.shown + ": " + errnoText(failure.code().value()));
+  }
+}
+#endif
+
+}  // namespace modelhost

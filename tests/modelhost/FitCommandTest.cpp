@@ -1,0 +1,230 @@
+// modelhost fit in-process: the published minima and starting sums of
+// squares of the test collection, the report's fields, recovery of known
+// parameters, non-finite residuals, the budget, and data files good and bad.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/InProcessModelhost.h"
+#include "tests/support/ScratchFiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using testing_support::Outcome;
+using testing_support::runModelhost;
+using testing_support::freshDirectory;
+using testing_support::writeFile;
+
+nlohmann::json fitJson(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "fit");
+  arguments.push_back("--json");
+  const Outcome run = runModelhost(arguments);
+  EXPECT_EQ(run.err, "");
+  return nlohmann::json::parse(run.out);
+}
+
+bool agreeToFiveDigits(double value, double published) {
+  return std::fabs(value - published) < 1e-5 * std::fabs(published);
+}
+
+
+struct Published {
+  const char* model;
+  double initialSumOfSquares;  // at the standard start
+  double minimum;
+};
+
+void PrintTo(const Published& p, std::ostream* os) { *os << p.model; }
+
+class PublishedFit : public testing::TestWithParam<Published> {};
+
+TEST_P(PublishedFit, ReachesThePublishedMinimumFromTheStandardStart) {
+  const nlohmann::json report = fitJson({GetParam().model});
+  ASSERT_EQ(report["verdict"], "minimum") << report.dump();
+  EXPECT_EQ(report["converged"], true);
+  const double initial = report["initial_norm"].get<double>();
+  const double final = report["final_norm"].get<double>();
+  EXPECT_TRUE(agreeToFiveDigits(initial * initial, GetParam().initialSumOfSquares))
+      << initial * initial;
+  EXPECT_TRUE(agreeToFiveDigits(final * final, GetParam().minimum)) << final * final;
+  EXPECT_EQ(report["sum_of_squares"].get<double>(), final * final);
+  EXPECT_GT(report["evaluations"].get<int>(), 1);
+  EXPECT_LE(report["evaluations"].get<int>(), report["budget"].get<int>());
+}
+
+// Moré, Garbow and Hillstrom's table: f at x0 and the minimum found.
+INSTANTIATE_TEST_SUITE_P(Curves, PublishedFit,
+                         testing::Values(Published{"osborne1", 0.879026, 5.46489e-5},
+                                         Published{"osborne2", 2.09342, 4.01377e-2},
+                                         Published{"bard", 41.6817, 8.21487e-3}),
+                         [](const testing::TestParamInfo<Published>& info) {
+                           return std::string(info.param.model);
+                         });
+
+TEST(Fit, JsonCarriesEveryField) {
+  const nlohmann::json report = fitJson({"Bard", "--param", "x1=0.5"});
+  EXPECT_EQ(report["model"], "Bard");
+  for (const char* field : {"initial_norm", "final_norm", "sum_of_squares"}) {
+    EXPECT_TRUE(report[field].is_number_float()) << field;
+  }
+  for (const char* field : {"evaluations", "budget", "status"}) {
+    EXPECT_TRUE(report[field].is_number_integer()) << field;
+  }
+  EXPECT_EQ(report["budget"], 6000);  // three parameters
+  EXPECT_EQ(report["converged"], true);
+  EXPECT_EQ(report["verdict"], "minimum");
+  EXPECT_TRUE(report["message"].is_string());
+  EXPECT_EQ(report["start"], (nlohmann::json{{"x1", 0.5}, {"x2", 1.0}, {"x3", 1.0}}));
+  ASSERT_EQ(report["parameters"].size(), 3u);
+  EXPECT_NEAR(report["parameters"]["x1"].get<double>(), 0.0824106, 1e-6);
+  EXPECT_NEAR(report["parameters"]["x2"].get<double>(), 1.13304, 1e-5);
+  EXPECT_NEAR(report["parameters"]["x3"].get<double>(), 2.34370, 1e-5);
+}
+
+TEST(Fit, RecoversKnownParametersFromSyntheticData) {
+  // The module's own values at known parameters (modelhost eval prints them
+  // in the t,y form fit reads), fitted from the standard start.
+  const Outcome data = runModelhost({"eval", "osborne1", "--param", "x1=0.4", "--param", "x2=2",
+                                     "--param", "x3=-1.5", "--param", "x4=0.013", "--param",
+                                     "x5=0.025"});
+  ASSERT_EQ(data.status, 0) << data.err;
+  const std::string path = writeFile("synthetic.csv", data.out);
+  const nlohmann::json report = fitJson({"osborne1", "--data", path});
+  ASSERT_EQ(report["converged"], true) << report.dump();
+  const std::map<std::string, double> truth{
+      {"x1", 0.4}, {"x2", 2}, {"x3", -1.5}, {"x4", 0.013}, {"x5", 0.025}};
+  for (const auto& [name, value] : truth) {
+    EXPECT_NEAR(report["parameters"][name].get<double>(), value, 1e-6 * std::fabs(value)) << name;
+  }
+  EXPECT_LT(report["final_norm"].get<double>(), 1e-10);
+}
+
+TEST(Fit, OverflowingStartIsReportedNotFitted) {
+  // x4 = -100 makes e^(100·t) overflow at the first t > 7.
+  const Outcome run = runModelhost({"fit", "osborne1", "--param", "x4=-100", "--json"});
+  EXPECT_EQ(run.status, 1);
+  const nlohmann::json report = nlohmann::json::parse(run.out);
+  EXPECT_EQ(report["verdict"], "non_finite_start");
+  EXPECT_EQ(report["converged"], false);
+  EXPECT_NE(report["message"].get<std::string>().find("infinite or NaN"), std::string::npos);
+}
+
+TEST(Fit, BudgetOptionLimitsTheEvaluations) {
+  const Outcome run = runModelhost({"fit", "osborne1", "--budget", "40", "--json"});
+  EXPECT_EQ(run.status, 1);
+  const nlohmann::json report = nlohmann::json::parse(run.out);
+  EXPECT_EQ(report["verdict"], "budget");
+  EXPECT_EQ(report["budget"], 40);
+  // The budget, then the final evaluation and the closing Jacobian (2n + 1).
+  EXPECT_LE(report["evaluations"].get<int>(), 40 + 11);
+  EXPECT_NE(report["message"].get<std::string>().find("--budget"), std::string::npos);
+}
+
+TEST(Fit, TextReportEndsWithTheVerdict) {
+  const Outcome run = runModelhost({"fit", "osborne2", "--param", "x6=30", "--param", "x7=50",
+                                    "--param", "x8=70", "--param", "x9=20", "--param", "x10=45",
+                                    "--param", "x11=55"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("verdict      frozen: not a minimum: x2, x3, x4, x6, x7, x8, x9, x10, x11 "
+                         "never moved"),
+            std::string::npos)
+      << run.out;
+}
+
+
+TEST(Fit, DataWithAByteOrderMarkOrOnStandardInput) {
+  const Outcome data = runModelhost({"eval", "bard", "--param", "x1=0.1", "--param", "x2=1.2", "--param", "x3=2.3"});
+  ASSERT_EQ(data.status, 0) << data.err;
+  const std::string path = writeFile("bom.csv", "\xEF\xBB\xBF" + data.out);
+  const Outcome fromFile = runModelhost({"fit", "bard", "--data", path, "--json"});
+  const Outcome fromInput = runModelhost({"fit", "bard", "--data", "-", "--json"}, "\xEF\xBB\xBF" + data.out);
+  ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+  ASSERT_EQ(fromInput.status, 0) << fromInput.err;
+  EXPECT_EQ(fromInput.out, fromFile.out);
+  EXPECT_NEAR(nlohmann::json::parse(fromFile.out)["parameters"]["x3"].get<double>(), 2.3, 1e-9);
+  const Outcome text = runModelhost({"fit", "bard", "--data", "-"}, data.out);
+  EXPECT_NE(text.out.find("data         standard input, 15 points"), std::string::npos) << text.out;
+}
+
+#if !defined(_WIN32)
+
+struct BadFit {
+  const char* name;
+  std::string data;          // file content; empty: use path as given
+  std::string path;          // when data is empty
+  std::vector<std::string> extra;
+  std::string mentions;
+};
+
+void PrintTo(const BadFit& b, std::ostream* os) { *os << b.name; }
+
+class FitBadInput : public testing::TestWithParam<BadFit> {};
+
+TEST_P(FitBadInput, OneLineStatusTwoNoOutputNoPlot) {
+  const BadFit& bad = GetParam();
+  const fs::path directory = freshDirectory(std::string("bad-") + bad.name);
+  const std::string path = bad.data.empty() ? bad.path : (directory / "data.csv").string();
+  if (bad.data == "@bigline@") {
+    std::ofstream(path, std::ios::binary) << "t,y\n" << std::string(10 << 20, '5') << ",1\n";
+  } else if (bad.data == "@empty@") {
+    std::ofstream(path, std::ios::binary);
+  } else if (!bad.data.empty()) {
+    std::ofstream(path, std::ios::binary) << bad.data;
+  }
+  std::vector<std::string> arguments{"fit", "osborne1", "--data", path};
+  if (std::find(bad.extra.begin(), bad.extra.end(), "--plot") == bad.extra.end()) {
+    arguments.insert(arguments.end(), {"--plot", (directory / "fit.svg").string()});
+  }
+  arguments.insert(arguments.end(), bad.extra.begin(), bad.extra.end());
+  const Outcome run = runModelhost(arguments);
+
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err.substr(0, 500);
+  EXPECT_LT(run.err.size(), 400u);
+  EXPECT_NE(run.err.find(bad.mentions), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(directory / "fit.svg"));
+  fs::remove_all(directory);
+}
+
+const std::string kGood = "t,y\n0,1\n10,0.9\n20,0.8\n30,0.7\n40,0.6\n50,0.5\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FitBadInput,
+    testing::Values(
+        BadFit{"MissingFile", "", "/nonexistent/data.csv", {}, "/nonexistent/data.csv"},
+        BadFit{"Directory", "", "/", {}, "directory"},
+        BadFit{"NoHeader", "0,1\n10,0.9\n", "", {}, "line 1"},
+        BadFit{"WrongHeader", "x,y\n0,1\n", "", {}, "t,y"},
+        BadFit{"MissingColumn", "t,y\n0,1\n10\n20,0.8\n", "", {}, "line 3"},
+        BadFit{"ExtraColumn", "# c\nt,y\n0,1,2\n", "", {}, "line 3"},
+        BadFit{"NotANumber", "t,y\n0,1\n10,abc\n", "", {}, "line 3"},
+        BadFit{"NonFinite", "t,y\n0,1\n\n10,inf\n", "", {}, "line 4"},
+        BadFit{"NaNAbscissa", "t,y\nnan,1\n", "", {}, "line 2"},
+        BadFit{"FewerPointsThanParameters", "t,y\n0,1\n10,0.9\n20,0.8\n30,0.7\n", "", {}, "4 points"},
+        BadFit{"BinaryFile", std::string("t,y\n0,1\0\n", 9), "", {}, "not a text file"},
+        BadFit{"EmptyFile", "@empty@", "", {}, "no header"},
+        BadFit{"HeaderOnly", "t,y\n", "", {}, "0 points"},
+        BadFit{"TenMegabyteLine", "@bigline@", "", {}, "line 2"},
+        BadFit{"PlotInMissingDirectory", kGood, "", {"--plot", "/nonexistent-directory/fit.svg"},
+               "no directory"},
+        BadFit{"PlotExtension", kGood, "", {"--plot", "fit.pdf"}, ".svg or .png"},
+        BadFit{"PlotWithoutExtension", kGood, "", {"--plot", "fit"}, ".svg or .png"},
+        BadFit{"UnknownParameter", kGood, "", {"--param", "x7=1"}, "x7"},
+        BadFit{"EmptyDataName", "", "", {}, "--data"},
+        BadFit{"EmptyPlotName", kGood, "", {"--plot", ""}, "--plot"},
+        BadFit{"ByteOrderMarkInTheMiddle", "t,y\n0,1\n\xEF\xBB\xBF" "10,0.9\n", "", {}, "line 3"},
+        BadFit{"PlotInUnwritableDirectory", kGood, "", {"--plot", "/sys/fit.svg"}, "cannot write in"}),
+    [](const testing::TestParamInfo<BadFit>& info) { return std::string(info.param.name); });
+
+#endif  // !_WIN32
+
+}  // namespace

@@ -1,0 +1,206 @@
+// Plots drawn by gnuplot for modelhost fit and grid: the files written and
+// nothing else, what gnuplot is given, gnuplot missing or failing, and no
+// outside text read as gnuplot commands. (The Windows build refuses --plot,
+// which the program's own tests check.)
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/InProcessModelhost.h"
+#include "tests/support/ScratchFiles.h"
+
+namespace {
+
+#if !defined(_WIN32)
+
+namespace fs = std::filesystem;
+
+using testing_support::Outcome;
+using testing_support::runModelhost;
+using testing_support::freshDirectory;
+using testing_support::leftovers;
+
+bool haveGnuplot() {
+  const char* path = std::getenv("PATH");
+  if (!path) return false;
+  std::istringstream directories(path);
+  for (std::string directory; std::getline(directories, directory, ':');) {
+    if (!directory.empty() && fs::exists(fs::path(directory) / "gnuplot")) return true;
+  }
+  return false;
+}
+
+// Files in the plot's directory other than the ones expected.
+
+void setPath(const std::string& value) { setenv("PATH", value.c_str(), 1); }
+
+TEST(Plot, FitWritesTheSvgAndNothingElse) {
+  if (!haveGnuplot()) GTEST_SKIP() << "gnuplot is not installed (apt-get install gnuplot-nox)";
+  const fs::path directory = freshDirectory("plot-fit");
+  const fs::path plot = directory / "fit.svg";
+  const Outcome run = runModelhost({"fit", "osborne2", "--plot", plot.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::ifstream file(plot);
+  const std::string svg((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+  EXPECT_NE(svg.find("</svg>"), std::string::npos);
+  EXPECT_EQ(leftovers(directory), std::vector<std::string>{"fit.svg"});
+  fs::remove_all(directory);
+}
+
+TEST(Plot, GridWritesAHeatMapPng) {
+  if (!haveGnuplot()) GTEST_SKIP() << "gnuplot is not installed (apt-get install gnuplot-nox)";
+  const fs::path directory = freshDirectory("plot-grid");
+  const fs::path plot = directory / "grid.PNG";
+  const Outcome run = runModelhost({"grid", "test3d2", "--plot", plot.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::ifstream file(plot, std::ios::binary);
+  char magic[4] = {};
+  file.read(magic, 4);
+  EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+  EXPECT_EQ(leftovers(directory), std::vector<std::string>{"grid.PNG"});
+  fs::remove_all(directory);
+}
+
+TEST(Plot, WithoutGnuplotSaysWhatToInstallAndLeavesNoFile) {
+  const fs::path directory = freshDirectory("plot-missing");
+  const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setPath(directory.string());
+  const Outcome run = runModelhost({"fit", "bard", "--plot", (directory / "fit.svg").string()});
+  setPath(savedPath);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("apt-get install gnuplot-nox"), std::string::npos) << run.err;
+  EXPECT_EQ(leftovers(directory), std::vector<std::string>{});
+  fs::remove_all(directory);
+}
+
+// A directory holding a stand-in "gnuplot" that runs the given shell
+// commands, to put first on PATH.
+fs::path fakeGnuplot(const std::string& name, const std::string& commands) {
+  const fs::path directory = freshDirectory(name);
+  const fs::path program = directory / "gnuplot";
+  std::ofstream(program) << "#!/bin/sh\n" << commands << "\n";
+  fs::permissions(program, fs::perms::owner_all);
+  return directory;
+}
+
+// Runs modelhost with PATH set to path only.
+Outcome runWithPath(const std::string& path, const std::vector<std::string>& arguments) {
+  const std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", path.c_str(), 1);
+  const Outcome run = runModelhost(arguments);
+  setenv("PATH", saved.c_str(), 1);
+  return run;
+}
+
+TEST(Plot, WithoutGnuplotRefusedBeforeAnyWork) {
+  // Found out before the module is even loaded: a missing module would
+  // otherwise be the complaint.
+  const fs::path directory = freshDirectory("plot-first");
+  const Outcome run = runWithPath(directory.string(), {"fit", "bard", "--module", "/nonexistent/module.so",
+                                                       "--plot", (directory / "fit.svg").string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("gnuplot not found"), std::string::npos) << run.err;
+  EXPECT_EQ(leftovers(directory), std::vector<std::string>{});
+  fs::remove_all(directory);
+}
+
+TEST(Plot, WhenGnuplotFailsItsMessageIsShownAndTheResultsKept) {
+  const fs::path fake = fakeGnuplot("plot-fails", "echo 'set output ARG1' >&2\necho '          ^' >&2\n"
+                                                  "printf 'line 2: cannot open \\033[31m file\\n' >&2\nexit 1");
+  const fs::path directory = freshDirectory("plot-fails-here");
+  const Outcome fit = runWithPath(fake.string(), {"fit", "bard", "--plot", (directory / "fit.svg").string()});
+  EXPECT_EQ(fit.status, 1);
+  EXPECT_NE(fit.out.find("status       1"), std::string::npos) << fit.out;
+  EXPECT_EQ(fit.err, "modelhost: gnuplot failed: line 2: cannot open ?[31m file\n");
+  const Outcome grid = runWithPath(fake.string(), {"grid", "paraboloid", "--plot", (directory / "g.png").string()});
+  EXPECT_EQ(grid.status, 1);
+  EXPECT_EQ(grid.out, runModelhost({"grid", "paraboloid"}).out);
+  EXPECT_NE(grid.err.find("cannot open"), std::string::npos) << grid.err;
+  EXPECT_EQ(leftovers(directory), std::vector<std::string>{});
+  fs::remove_all(directory);
+  fs::remove_all(fake);
+}
+
+// The lines of a file, as they are.
+std::vector<std::string> fileLines(const fs::path& path) {
+  std::ifstream file(path);
+  std::vector<std::string> result;
+  for (std::string line; std::getline(file, line);) result.push_back(line);
+  return result;
+}
+
+TEST(Plot, GnuplotGetsTheNumbersAsDataAndTheTitleAsAnArgument) {
+  // A stand-in gnuplot keeps what it was given: the data file (ARG2) and
+  // the title (ARG3); it writes the plot (ARG1) so that modelhost succeeds.
+  const fs::path fake = freshDirectory("plot-inputs");
+  const fs::path data = fake / "data", title = fake / "title";
+  std::ofstream(fake / "gnuplot") << "#!/bin/sh\n/bin/cp \"$4\" '" << data.string() << "'\nprintf '%s' \"$5\" > '"
+                                  << title.string() << "'\necho plot > \"$3\"\n";
+  fs::permissions(fake / "gnuplot", fs::perms::owner_all);
+  const fs::path directory = freshDirectory("plot-inputs-here");
+
+  // A 3 x 2 heat map: one block of three lines per row, rows apart by a
+  // blank line, the same numbers as the CSV.
+  const Outcome grid = runWithPath(fake.string(), {"grid", "paraboloid", "--nx", "3", "--ny", "2", "--x", "0:1",
+                                                   "--plot", (directory / "g.svg").string()});
+  ASSERT_EQ(grid.status, 0) << grid.err;
+  EXPECT_EQ(grid.out, "x,y,z\n0,-1,1\n0.5,-1,1.25\n1,-1,2\n0,1,1\n0.5,1,1.25\n1,1,2\n");
+  EXPECT_EQ(fileLines(data), (std::vector<std::string>{"0 -1 1", "0.5 -1 1.25", "1 -1 2", "", "0 1 1",
+                                                        "0.5 1 1.25", "1 1 2", ""}));
+  EXPECT_EQ(fileLines(title), std::vector<std::string>{"Paraboloid on a 3 x 2 grid"});
+
+  // A fit: the measured points, two blank lines, 401 points of the curve.
+  // The title names the data file, shown as messages show it.
+  const fs::path measured = directory / "m\x1b[1m.csv";
+  std::ofstream(measured) << runModelhost({"eval", "bard"}).out;
+  const Outcome fit = runWithPath(fake.string(), {"fit", "bard", "--data", measured.string(), "--plot",
+                                                  (directory / "f.svg").string()});
+  ASSERT_EQ(fit.status, 0) << fit.err;
+  const auto lines = fileLines(data);
+  ASSERT_EQ(lines.size(), 15u + 2 + 401);
+  EXPECT_EQ(lines[0], "1 1.0625");
+  EXPECT_EQ(lines[15], "");
+  EXPECT_EQ(lines[16], "");
+  EXPECT_EQ(lines[17].substr(0, 2), "1 ");
+  EXPECT_EQ(lines.back().substr(0, 3), "15 ");
+  EXPECT_EQ(fileLines(title), std::vector<std::string>{"Bard fitted to '" + (directory / "m?[1m.csv").string() + "'"});
+  fs::remove_all(fake);
+  fs::remove_all(directory);
+}
+
+TEST(Plot, NoFileNameOrTitleTextBecomesGnuplotCommands) {
+  // In a gnuplot string a backtick runs a command; in 'set output' a
+  // leading '|' pipes into one; in a data file name a leading '<' reads
+  // from one. None of that may happen with names from outside.
+  if (!haveGnuplot()) GTEST_SKIP() << "gnuplot is not installed (apt-get install gnuplot-nox)";
+  const fs::path directory = freshDirectory("plot-hostile");
+  const fs::path data = directory / "x`touch injected`\"`touch injected2`.csv";
+  const Outcome synthetic = runModelhost({"eval", "bard"});
+  std::ofstream(data) << synthetic.out;
+  const fs::path piped = directory / "|touch injected3";
+  fs::create_directories(piped);
+  const std::string saved = fs::current_path().string();
+  fs::current_path(directory);
+  const Outcome run = runModelhost({"fit", "bard", "--data", data.string(), "--plot", "|touch injected3/fit.svg"});
+  fs::current_path(saved);
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::ifstream file(piped / "fit.svg");
+  const std::string svg((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_NE(svg.find("injected`"), std::string::npos) << "the title shows the name as it is";
+  std::vector<std::string> names = leftovers(directory);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{data.filename().string(), "|touch injected3"}));
+  EXPECT_EQ(leftovers(piped), std::vector<std::string>{"fit.svg"});
+  fs::remove_all(directory);
+}
+
+
+#endif  // !_WIN32
+
+}  // namespace
