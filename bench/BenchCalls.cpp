@@ -74,23 +74,6 @@ class ModuleCall : public PreparedCall {
   std::int32_t* intData_;
 };
 
-using SurfaceFunction = void (*)(const double*, const double*, std::int32_t, std::int32_t,
-                                 const double*, const double*, double*, double*, double*);
-
-// The hand-written formulas, by the model they stand in for.
-struct Reference {
-  const char* prefix;
-  ReferenceCurve curve;
-  SurfaceFunction surface;
-};
-constexpr Reference kReferences[] = {
-    {"Osb1", reference_Osb1, nullptr},
-    {"Osb2", reference_Osb2, nullptr},
-    {"Bard", reference_Bard, nullptr},
-    {"Paraboloid", nullptr, reference_Paraboloid},
-    {"Test3D2", nullptr, reference_Test3D2},
-};
-
 class ReferenceCurveCall : public PreparedCall {
  public:
   ReferenceCurveCall(ReferenceCurve f, CurveInputs inputs) : f_(f), inputs_(std::move(inputs)) {
@@ -109,7 +92,7 @@ class ReferenceCurveCall : public PreparedCall {
 
 class ReferenceSurfaceCall : public PreparedCall {
  public:
-  ReferenceSurfaceCall(SurfaceFunction f, SurfaceInputs inputs, std::int32_t nx, std::int32_t ny)
+  ReferenceSurfaceCall(ReferenceSurface f, SurfaceInputs inputs, std::int32_t nx, std::int32_t ny)
       : f_(f), inputs_(std::move(inputs)), nx_(nx), ny_(ny) {
     points_ = std::int64_t{nx} * ny;
     z_.resize(static_cast<std::size_t>(points_));
@@ -122,7 +105,7 @@ class ReferenceSurfaceCall : public PreparedCall {
   }
 
  private:
-  SurfaceFunction f_;
+  ReferenceSurface f_;
   SurfaceInputs inputs_;
   std::int32_t nx_, ny_;
   std::vector<double> z_, xAxis_, yAxis_;
@@ -166,19 +149,15 @@ std::unique_ptr<PreparedCall> moduleCall(const host::ModelModule& module, const 
   return std::make_unique<ModuleCall>(module.entries(prefix), std::move(layout), points, ctxArg);
 }
 
-ReferenceCurve referenceCurve(const std::string& prefix) {
-  for (const Reference& reference : kReferences) {
-    if (prefix == reference.prefix) return reference.curve;
-  }
-  return nullptr;
-}
+ReferenceCurve referenceCurve(const std::string& prefix) { return referenceCurveLoop(prefix); }
 
 std::unique_ptr<PreparedCall> referenceCall(const std::string& prefix, std::int32_t nx,
                                             std::int32_t ny) {
-  for (const Reference& reference : kReferences) {
-    if (prefix != reference.prefix) continue;
-    if (reference.curve) return std::make_unique<ReferenceCurveCall>(reference.curve, curveInputs(prefix, nx));
-    return std::make_unique<ReferenceSurfaceCall>(reference.surface, surfaceInputs(prefix, nx, ny), nx, ny);
+  if (const ReferenceCurve curve = referenceCurveLoop(prefix)) {
+    return std::make_unique<ReferenceCurveCall>(curve, curveInputs(prefix, nx));
+  }
+  if (const ReferenceSurface surface = referenceSurfaceLoop(prefix)) {
+    return std::make_unique<ReferenceSurfaceCall>(surface, surfaceInputs(prefix, nx, ny), nx, ny);
   }
   return nullptr;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ReferenceModels.h"
 #include "host/CallLayout.h"
 #include "host/ModuleLoader.h"
 
@@ -34,8 +35,7 @@ std::unique_ptr<PreparedCall> moduleCall(const host::ModelModule& module, const 
 std::unique_ptr<PreparedCall> referenceCall(const std::string& prefix, std::int32_t nx,
                                             std::int32_t ny);
 
-// y[i] = f(t[i]) for i < n, x the parameters: a curve's hand-written formula.
-using ReferenceCurve = void (*)(const double* x, const double* t, double* y, std::int32_t n);
-ReferenceCurve referenceCurve(const std::string& prefix);  // null if none
+// A curve's hand-written loop; null if it has none.
+ReferenceCurve referenceCurve(const std::string& prefix);
 
 }  // namespace bench

@@ -1,8 +1,13 @@
 #include "bench/ReferenceModels.h"
 
 #include <array>
+#include <cstddef>
+#include <tuple>
+#include <utility>
 
 #include "reference/Formulas.h"
+
+namespace bench {
 
 namespace {
 
@@ -40,31 +45,39 @@ void grid(const double* c, const double* range, std::int32_t nx, std::int32_t ny
   axis(yAxis, ny, range[2], range[3]);
 }
 
+// One loop instantiated per reference, each with its formula inlined.
+template <std::size_t... I>
+constexpr auto curveLoops(std::index_sequence<I...>) {
+  return std::array<std::pair<std::string_view, ReferenceCurve>, sizeof...(I)>{
+      {{std::get<I>(reference::kCurveReferences).prefix,
+        curve<std::get<I>(reference::kCurveReferences).parameterProperties.size(),
+              std::get<I>(reference::kCurveReferences).value>}...}};
+}
+constexpr auto kCurveLoops =
+    curveLoops(std::make_index_sequence<std::tuple_size_v<decltype(reference::kCurveReferences)>>());
+
+template <std::size_t... I>
+constexpr auto surfaceLoops(std::index_sequence<I...>) {
+  return std::array<std::pair<std::string_view, ReferenceSurface>, sizeof...(I)>{
+      {{reference::kSurfaceReferences[I].prefix, grid<reference::kSurfaceReferences[I].value>}...}};
+}
+constexpr auto kSurfaceLoops =
+    surfaceLoops(std::make_index_sequence<std::size(reference::kSurfaceReferences)>());
+
 }  // namespace
 
-extern "C" {
-
-void reference_Osb1(const double* x, const double* t, double* y, std::int32_t n) {
-  curve<5, reference::osborne1>(x, t, y, n);
+ReferenceCurve referenceCurveLoop(std::string_view prefix) {
+  for (const auto& [name, loop] : kCurveLoops) {
+    if (name == prefix) return loop;
+  }
+  return nullptr;
 }
 
-void reference_Osb2(const double* x, const double* t, double* y, std::int32_t n) {
-  curve<11, reference::osborne2>(x, t, y, n);
+ReferenceSurface referenceSurfaceLoop(std::string_view prefix) {
+  for (const auto& [name, loop] : kSurfaceLoops) {
+    if (name == prefix) return loop;
+  }
+  return nullptr;
 }
 
-void reference_Bard(const double* x, const double* t, double* y, std::int32_t n) {
-  curve<3, reference::bard>(x, t, y, n);
-}
-
-void reference_Paraboloid(const double* c, const double* range, std::int32_t nx, std::int32_t ny,
-                          const double* xIn, const double* yIn, double* z, double* xAxis,
-                          double* yAxis) {
-  grid<reference::paraboloid>(c, range, nx, ny, xIn, yIn, z, xAxis, yAxis);
-}
-
-void reference_Test3D2(const double* c, const double* range, std::int32_t nx, std::int32_t ny,
-                       const double* xIn, const double* yIn, double* z, double* xAxis,
-                       double* yAxis) {
-  grid<reference::test3d2>(c, range, nx, ny, xIn, yIn, z, xAxis, yAxis);
-}
-}
+}  // namespace bench

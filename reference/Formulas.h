@@ -6,8 +6,12 @@
 // Parameters are passed in published order: x[0] is x1, c[0] is c1.
 #pragma once
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
+#include <tuple>
 
 namespace reference {
 
@@ -53,5 +57,38 @@ inline double axisStep(std::int32_t n, double start, double end) {
 inline double axisElement(std::int32_t i, double step, double start) {
   return static_cast<double>(i) * step + start;
 }
+
+// Every model's reference, by its entry points' prefix: for a curve the
+// properties it looks its parameters up by, in lookup order, and its
+// formula; for a surface its formula (the surface skeleton's lookups are
+// the same for every surface). The reference calls, the benchmarks' plain
+// loops, the fuzz target and the tests take a model's reference from here.
+template <std::size_t N>
+struct CurveReference {
+  std::string_view prefix;
+  std::array<int, N> parameterProperties;
+  double (*value)(double t, const double* x);
+};
+
+// (Spelled out for compilers without class template argument deduction
+// for aggregates.)
+template <std::size_t N>
+CurveReference(std::string_view, std::array<int, N>, double (*)(double, const double*)) -> CurveReference<N>;
+
+struct SurfaceReference {
+  std::string_view prefix;
+  double (*value)(double x, double y, const double* c);
+};
+
+inline constexpr std::tuple kCurveReferences{
+    CurveReference{"Osb1", std::array{15, 18, 19, 20, 21}, osborne1},
+    CurveReference{"Osb2", std::array{15, 18, 19, 20, 21, 22, 23, 24, 25, 16, 17}, osborne2},
+    CurveReference{"Bard", std::array{15, 18, 19}, bard},
+};
+
+inline constexpr SurfaceReference kSurfaceReferences[] = {
+    {"Paraboloid", paraboloid},
+    {"Test3D2", test3d2},
+};
 
 }  // namespace reference

@@ -1,6 +1,7 @@
 #include "reference/ReferenceCall.h"
 
 #include <cstring>
+#include <tuple>
 
 #include "reference/Formulas.h"
 
@@ -22,11 +23,17 @@ void store(void* base, std::int64_t index, T value) {
   std::memcpy(static_cast<char*>(base) + index * std::int64_t{sizeof(T)}, &value, sizeof(T));
 }
 
-const CurveModel kCurves[] = {
-    {"Osb1", {15, 18, 19, 20, 21}, osborne1},
-    {"Osb2", {15, 18, 19, 20, 21, 22, 23, 24, 25, 16, 17}, osborne2},
-    {"Bard", {15, 18, 19}, bard},
-};
+const std::vector<CurveModel>& curves() {
+  static const std::vector<CurveModel> models = std::apply(
+      [](const auto&... curve) {
+        return std::vector<CurveModel>{
+            {curve.prefix,
+             std::vector<int>(curve.parameterProperties.begin(), curve.parameterProperties.end()),
+             curve.value}...};
+      },
+      kCurveReferences);
+  return models;
+}
 
 std::int32_t wrappedProduct(std::int32_t a, std::int32_t b) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
@@ -35,8 +42,15 @@ std::int32_t wrappedProduct(std::int32_t a, std::int32_t b) {
 }  // namespace
 
 const CurveModel* curveModel(std::string_view prefix) {
-  for (const CurveModel& model : kCurves) {
+  for (const CurveModel& model : curves()) {
     if (model.prefix == prefix) return &model;
+  }
+  return nullptr;
+}
+
+SurfaceFormula surfaceFormula(std::string_view prefix) {
+  for (const SurfaceReference& surface : kSurfaceReferences) {
+    if (surface.prefix == prefix) return surface.value;
   }
   return nullptr;
 }
@@ -64,9 +78,7 @@ void sizeSurface(const OffsetOf& offsetOf, void* intData) {
 }
 
 bool simulSurface(std::string_view prefix, const OffsetOf& offsetOf, const HostMemory& memory) {
-  double (*formula)(double, double, const double*) = nullptr;
-  if (prefix == "Paraboloid") formula = paraboloid;
-  if (prefix == "Test3D2") formula = test3d2;
+  const SurfaceFormula formula = surfaceFormula(prefix);
   if (!formula) return false;
 
   std::int32_t c[6];

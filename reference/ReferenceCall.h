@@ -34,8 +34,12 @@ struct CurveModel {
   double (*value)(double t, const double* x);
 };
 
-// Osb1, Osb2 and Bard; nullptr for any other prefix.
+// A curve of kCurveReferences; nullptr for any other prefix.
 const CurveModel* curveModel(std::string_view prefix);
+
+// A surface's formula from kSurfaceReferences; nullptr for any other prefix.
+using SurfaceFormula = double (*)(double x, double y, const double* c);
+SurfaceFormula surfaceFormula(std::string_view prefix);
 
 // <Model>Simul_ of a curve.
 void simulCurve(const CurveModel& model, const OffsetOf& offsetOf, const HostMemory& memory);
@@ -43,7 +47,8 @@ void simulCurve(const CurveModel& model, const OffsetOf& offsetOf, const HostMem
 // <Model>SizeInit_ of a surface: nx·ny, wrapped to 32 bits, at property 10.
 void sizeSurface(const OffsetOf& offsetOf, void* intData);
 
-// <Model>Simul_ of Paraboloid or Test3D2 (false for any other prefix).
+// <Model>Simul_ of a surface of kSurfaceReferences (false for any other
+// prefix).
 bool simulSurface(std::string_view prefix, const OffsetOf& offsetOf, const HostMemory& memory);
 
 }  // namespace reference

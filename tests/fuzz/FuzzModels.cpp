@@ -22,6 +22,7 @@
 #include "host/CallLayout.h"
 #include "host/CallRecipes.h"
 #include "host/LookupRecorder.h"
+#include "host/ModelCatalog.h"
 #include "host/ModuleLoader.h"
 #include "host/SurfaceGrid.h"
 #include "reference/ReferenceCall.h"
@@ -182,8 +183,7 @@ void fuzzCurve(const reference::CurveModel& curve, FuzzedDataProvider& input) {
   expectReferenceOutcome(layout, before, prefix.c_str());
 }
 
-void fuzzSurface(bool isParaboloid, FuzzedDataProvider& input) {
-  const char* prefix = isParaboloid ? "Paraboloid" : "Test3D2";
+void fuzzSurface(const std::string& prefix, FuzzedDataProvider& input) {
   const std::int32_t nx = pickGridCount(input);
   const std::int32_t ny = pickGridCount(input);
   const std::int32_t points = host::wrappingProduct(nx, ny);
@@ -241,20 +241,34 @@ void fuzzSurface(bool isParaboloid, FuzzedDataProvider& input) {
                 {"P1", "P2", "P3", "P4", "P5", "P6", "I2", "I3", "O2", "P11", "P12", "P28", "P31",
                  "P29", "P32", "V1", "V2"},
                 "surface");
-  expectUndamaged(layout, prefix);
-  expectReferenceOutcome(layout, before, prefix);
+  expectUndamaged(layout, prefix.c_str());
+  expectReferenceOutcome(layout, before, prefix.c_str());
+}
+
+// The catalog's models, in its order, each with its reference.
+const std::vector<host::ModelSpec>& fuzzedModels() {
+  static const std::vector<host::ModelSpec>& models = [] () -> const std::vector<host::ModelSpec>& {
+    for (const host::ModelSpec& model : host::models()) {
+      const bool curve = model.kind == host::ModelKind::curve;
+      if (curve ? !reference::curveModel(model.prefix) : !reference::surfaceFormula(model.prefix)) {
+        fail(model.prefix + " has no reference in reference/Formulas.h");
+      }
+    }
+    return host::models();
+  }();
+  return models;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
-  const int model = input.ConsumeIntegralInRange(0, 4);
-  if (model < 3) {
-    static constexpr const char* kCurves[] = {"Osb1", "Osb2", "Bard"};
-    fuzzCurve(*reference::curveModel(kCurves[model]), input);
+  const std::vector<host::ModelSpec>& models = fuzzedModels();
+  const host::ModelSpec& model = models[input.ConsumeIntegralInRange<std::size_t>(0, models.size() - 1)];
+  if (model.kind == host::ModelKind::curve) {
+    fuzzCurve(*reference::curveModel(model.prefix), input);
   } else {
-    fuzzSurface(model == 3, input);
+    fuzzSurface(model.prefix, input);
   }
   return 0;
 }
