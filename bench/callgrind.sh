@@ -10,7 +10,7 @@
 #     2048 points; surfaces at 1x1 and 32x32
 #   fit MODEL EVALUATIONS MODULE_FIT DIRECT_FIT
 #     a whole fit on the built-in data through the module and directly
-# Models, kinds, published sizes and data come from modelhost models.
+# Models, kinds, published sizes and data come from modelhost models --json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=${1:-build/linux/testmodels_count}
@@ -61,7 +61,7 @@ call() {
 }
 
 # model kind published-points data, from the catalog.
-"$modelhost" models | awk 'NR > 1 { print $1, $3, $5, $6 }' > "$work/models"
+bash bench/model-list.sh "$modelhost" > "$work/models"
 sizes=$(awk '$2 == "curve" { print $3 }' "$work/models" | sort -n -u | tr '\n' ' ')
 
 while read -r model kind _ _; do

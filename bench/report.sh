@@ -1,25 +1,25 @@
 #!/usr/bin/env bash
 # Runs the benchmarks (15 interleaved repetitions, medians, pinned to one
-# CPU) and the callgrind counts, and prints the README's performance tables
-# in Markdown. With --update-readme the tables replace the ones between the
-# bench markers in README.md. BENCH_CPU picks the CPU (default: the last).
+# CPU) and the callgrind counts, and prints the performance tables in
+# Markdown. With --update-docs the tables replace the ones between the bench
+# markers in docs/performance.md. BENCH_CPU picks the CPU (default: the last).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 update=no
-if [[ ${1:-} == --update-readme ]]; then update=yes; fi
+if [[ ${1:-} == --update-docs ]]; then update=yes; fi
 cpu=${BENCH_CPU:-$(($(nproc) - 1))}
 repetitions=15
 
 cmake --preset linux > /dev/null
 cmake --build --preset linux -j "$(nproc)" --target testmodels_bench testmodels_count modelhost > /dev/null
 # The models with their kinds ("Osb1:curve ..."), the curves' published
-# sizes ("Bard/15 ...") and the models with built-in data to fit, from the
+# sizes ("Osb1/33 ...") and the models with built-in data to fit, from the
 # catalog.
-listing=$(./build/linux/modelhost models)
-models=$(awk 'NR > 1 { printf "%s%s:%s", sep, $1, $3; sep = " " }' <<< "$listing")
-published=$(awk 'NR > 1 && $3 == "curve" { printf "%s%s/%s", sep, $1, $5; sep = " " }' <<< "$listing")
-fits=$(awk 'NR > 1 && $6 != "-" { printf "%s%s", sep, $1; sep = " " }' <<< "$listing")
-sizes=$(awk 'NR > 1 && $3 == "curve" { print $5 }' <<< "$listing" | sort -n -u | tr '\n' ' ')
+listing=$(bash bench/model-list.sh ./build/linux/modelhost)
+models=$(awk '{ printf "%s%s:%s", sep, $1, $2; sep = " " }' <<< "$listing")
+published=$(awk '$2 == "curve" { printf "%s%s/%s", sep, $1, $3; sep = " " }' <<< "$listing")
+fits=$(awk '$4 != "-" { printf "%s%s", sep, $1; sep = " " }' <<< "$listing")
+sizes=$(awk '$2 == "curve" { print $3 }' <<< "$listing" | sort -n -u | tr '\n' ' ')
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -136,6 +136,6 @@ if [[ $update == yes ]]; then
   awk -v tables="$work/tables.md" '
     /<!-- bench:begin -->/ { print; while ((getline line < tables) > 0) print line; skip = 1; next }
     /<!-- bench:end -->/ { skip = 0 }
-    !skip { print }' README.md > "$work/README.md"
-  cp "$work/README.md" README.md
+    !skip { print }' docs/performance.md > "$work/performance.md"
+  cp "$work/performance.md" docs/performance.md
 fi

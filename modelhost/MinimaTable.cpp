@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "modelhost/CurveData.h"
+#include "modelhost/TextTable.h"
 
 namespace modelhost {
 
@@ -89,18 +90,16 @@ std::vector<MinimaRow> runMinimaTable(const host::ModelModule& module) {
 }
 
 std::string minimaText(const std::vector<MinimaRow>& rows) {
-  std::ostringstream out;
-  out << std::left << std::setw(6) << "model" << std::setw(20) << "start" << std::setw(18)
-      << "sum of squares" << std::setw(20) << "published" << std::setw(10) << "expected"
-      << std::setw(10) << "verdict" << std::setw(7) << "evals" << "as expected\n";
+  std::vector<TextRow> table{
+      {"model", "start", "sum of squares", "published", "expected", "verdict", "evals", "as expected"}};
   for (const MinimaRow& row : rows) {
-    out << std::setw(6) << row.prefix << std::setw(20) << row.reference.label << std::setw(18)
-        << scientific(row.fit.sumOfSquares(), 9) << std::setw(20)
-        << scientific(row.reference.sumOfSquares, digitsOf(row.reference)) << std::setw(10)
-        << fit::verdictName(row.reference.expected) << std::setw(10)
-        << fit::verdictName(row.fit.verdict)
-        << std::setw(7) << row.fit.evaluations << (row.met ? "yes" : "NO") << '\n';
+    table.push_back({row.prefix, row.reference.label, scientific(row.fit.sumOfSquares(), 9),
+                     scientific(row.reference.sumOfSquares, digitsOf(row.reference)),
+                     fit::verdictName(row.reference.expected), fit::verdictName(row.fit.verdict),
+                     std::to_string(row.fit.evaluations), row.met ? "yes" : "NO"});
   }
+  std::ostringstream out;
+  out << textTable(table);
   out << '\n';
   for (const MinimaRow& row : rows) {
     if (row.fit.verdict != fit::FitVerdict::minimum || !row.met) {

@@ -1,8 +1,8 @@
 // modelhost models: the catalog, as a table or as JSON, for people and for
 // scripts that need the list of models and what is known of each.
-#include <iomanip>
+#include "modelhost/ModelsCommand.h"
+
 #include <memory>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +10,7 @@
 #include "modelhost/CheckedOutput.h"
 #include "modelhost/NumberFormat.h"
 #include "modelhost/Subcommands.h"
+#include "modelhost/TextTable.h"
 #include "modelhost/UsageError.h"
 
 namespace modelhost {
@@ -27,29 +28,6 @@ const char* expectedName(host::ExpectedEnd end) {
     case host::ExpectedEnd::runaway: return "runaway";
   }
   return "unknown";
-}
-
-std::string table() {
-  std::ostringstream out;
-  out << std::left;
-  auto row = [&out](const std::string& model, const std::string& alias, const std::string& kind,
-                    const std::string& parameters, const std::string& points,
-                    const std::string& data, const std::string& initial,
-                    const std::string& minimum) {
-    out << std::setw(12) << model << std::setw(12) << alias << std::setw(9) << kind
-        << std::setw(12) << parameters << std::setw(8) << points << std::setw(14) << data
-        << std::setw(11) << initial << minimum << '\n';
-  };
-  row("model", "alias", "kind", "parameters", "points", "data", "f(x0)", "minimum");
-  for (const host::ModelSpec& model : host::models()) {
-    const bool curve = model.kind == host::ModelKind::curve;
-    row(model.prefix, model.alias, kindName(model.kind), std::to_string(model.parameters.size()),
-        curve ? std::to_string(model.abscissae.size()) : "-",
-        model.dataFile.empty() ? "-" : model.dataFile,
-        model.published ? formatDouble(model.published->initialSumOfSquares) : "-",
-        model.published ? formatDouble(model.published->minimumSumOfSquares) : "-");
-  }
-  return out.str();
 }
 
 std::string json() {
@@ -90,13 +68,26 @@ std::string json() {
 
 }  // namespace
 
+std::string modelsTable(const std::vector<host::ModelSpec>& models) {
+  std::vector<TextRow> rows{{"model", "alias", "kind", "parameters", "points", "data", "f(x0)", "minimum"}};
+  for (const host::ModelSpec& model : models) {
+    const bool curve = model.kind == host::ModelKind::curve;
+    rows.push_back({model.prefix, model.alias, kindName(model.kind), std::to_string(model.parameters.size()),
+                    curve ? std::to_string(model.abscissae.size()) : "-",
+                    model.dataFile.empty() ? "-" : model.dataFile,
+                    model.published ? formatDouble(model.published->initialSumOfSquares) : "-",
+                    model.published ? formatDouble(model.published->minimumSumOfSquares) : "-"});
+  }
+  return textTable(rows);
+}
+
 void addModelsCommand(CLI::App& app, Action* chosen) {
   auto asJson = std::make_shared<bool>(false);
   CLI::App* models = app.add_subcommand("models", "List the models and what is published of each");
   models->add_flag("--json", *asJson, "Print one JSON array with every model's facts");
   models->callback([asJson, chosen] {
     *chosen = [asJson](std::istream&, std::ostream& out) {
-      writeChecked(out, *asJson ? json() : table());
+      writeChecked(out, *asJson ? json() : modelsTable(host::models()));
       return kExitOk;
     };
   });

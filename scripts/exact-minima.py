@@ -5,8 +5,8 @@ Gauss-Newton with analytic derivatives in 50-digit arithmetic (mpmath),
 started near the published solutions, iterated until the step is below
 1e-40 relative. The data are taken as the doubles the fitter reads, so
 the result is the exact minimiser of the problem the fitter solves. It
-shares no code with the fitter; run it to regenerate the table of
-tests/ExactMinima.h:
+shares no code with the fitter. Each curve's line goes into its test
+expectations (tests/models/<Unit>.cpp), after the model's prefix:
 
     python3 scripts/exact-minima.py          (apt-get install python3-mpmath)
 """
@@ -88,8 +88,9 @@ def literal(v):
     return mp.nstr(v, 25, min_fixed=1, max_fixed=0) + "L"
 
 
-# One row of the table per curve, as C++ long double literals.
+# One line per curve: its prefix, then the expectations' member as C++
+# long double literals.
 for prefix, model, data, near in CASES:
     x, ss = solve(model, data, near)
     values = ", ".join(literal(v) for v in x)
-    print(f'{{"{prefix}", {literal(ss)}, {{{values}}}}},')
+    print(f'{prefix} .exactMinimum = ExactMinimum{{{literal(ss)}, {{{values}}}}},')

@@ -16,6 +16,7 @@
 #include "host/ItemLabel.h"
 #include "host/LookupRecorder.h"
 #include "reference/ReferenceCall.h"
+#include "tests/models/ModelExpectations.h"
 #include "tests/support/ModuleUnderTest.h"
 
 namespace {
@@ -145,22 +146,25 @@ void expectReferenceOutcome(SharedBlock block, const std::string& prefix, const 
 constexpr int kCurveOutput = 40;
 constexpr int kCurvePoints = 5;
 
+// A curve's parameters (x1, x2, ... in lookup order) and five abscissae,
+// from its expectations. Point 1 is exact with zero low 32 bits (1, 1.5,
+// 1.0625), so the count row stops the loop there rather than running past
+// the block.
 struct CurveSetup {
-  const char* prefix;
-  std::vector<double> x;  // x1, x2, ... in lookup order
-  // Point 1 is exact with zero low 32 bits (1, 1.5, 1.0625), so the count
-  // row stops the loop there rather than running past the block.
+  std::string prefix;
+  std::vector<double> x;
   std::vector<double> t;
 };
 
 const std::vector<CurveSetup>& curveSetups() {
-  static const std::vector<CurveSetup> setups{
-      {"Osb1", {0.5, 1.5, -1.0, 0.01, 0.02}, {10, 0, 20, 30, 40}},
-      // Widths so large that at t = 0 every bell is 0 and y = x1; points 2
-      // to 4 lie beside one centre each, so every parameter shows there.
-      {"Osb2", {1.5, 0.65, 0.65, 0.7, 0.6, 300, 500, 700, 2, 4.5, 5.5}, {2, 0, 2.05, 4.55, 5.45}},
-      {"Bard", {1.0, 1.0, 1.0}, {3, 1, 5, 9, 12}},
-  };
+  static const std::vector<CurveSetup> setups = [] {
+    std::vector<CurveSetup> result;
+    for (const testing_support::ModelExpectations& model : testing_support::modelExpectations()) {
+      if (model.aliasing.abscissae.empty() || !reference::curveModel(model.prefix)) continue;
+      result.push_back({model.prefix, model.aliasing.parameters, model.aliasing.abscissae});
+    }
+    return result;
+  }();
   return setups;
 }
 
@@ -243,11 +247,12 @@ INSTANTIATE_TEST_SUITE_P(Rows, CurveAliasing, testing::ValuesIn(curveAliasCases(
 // the axes at 50 and 57.
 
 constexpr int kSurfaceOutput = 40;
-const std::vector<double> kCoefficients{2, 3, -1, 0.5, -0.25, 7};
 
-SharedBlock surfaceBlock(std::int32_t nx, std::int32_t ny) {
+// c1..c6 from the surface's expectations.
+SharedBlock surfaceBlock(const std::string& prefix, std::int32_t nx, std::int32_t ny) {
+  const std::vector<double>& c = testing_support::expectationsFor(prefix)->aliasing.parameters;
   SharedBlock block;
-  for (int k = 0; k < 6; ++k) block.placeReal(k + 1, 1 + k, kCoefficients[k]);
+  for (int k = 0; k < 6; ++k) block.placeReal(k + 1, 1 + k, c[k]);
   block.placeInteger(11, 7, nx);
   block.placeInteger(12, 8, ny);
   block.placeReal(28, 9, -1.0);
@@ -263,8 +268,8 @@ SharedBlock surfaceBlock(std::int32_t nx, std::int32_t ny) {
 }
 
 // Where each surface item sits in surfaceBlock, and its value there.
-void moveSurfaceItem(SharedBlock& block, const AliasRow& row, int slot) {
-  const SharedBlock original = surfaceBlock(row.nx, row.ny);
+void moveSurfaceItem(SharedBlock& block, const std::string& prefix, const AliasRow& row, int slot) {
+  const SharedBlock original = surfaceBlock(prefix, row.nx, row.ny);
   if (row.group == reference::kInput) {
     const int from = original.offsetOf(row.group, row.identifier);
     block.placeArray(row.group, row.identifier, slot,
@@ -312,8 +317,9 @@ void PrintTo(const SurfaceAliasCase& c, std::ostream* os) { *os << c.prefix << "
 
 std::vector<SurfaceAliasCase> surfaceAliasCases() {
   std::vector<SurfaceAliasCase> cases;
-  for (const char* prefix : {"Paraboloid", "Test3D2"}) {
-    for (const AliasRow& row : surfaceAliasRows()) cases.push_back({prefix, row});
+  for (const testing_support::ModelExpectations& model : testing_support::modelExpectations()) {
+    if (model.aliasing.parameters.size() != 6 || !reference::surfaceFormula(model.prefix)) continue;
+    for (const AliasRow& row : surfaceAliasRows()) cases.push_back({model.prefix, row});
   }
   return cases;
 }
@@ -322,9 +328,9 @@ class SurfaceAliasing : public testing::TestWithParam<SurfaceAliasCase> {};
 
 TEST_P(SurfaceAliasing, MatchesTheReferenceCallBitForBit) {
   const AliasRow& row = GetParam().row;
-  const SharedBlock unmoved = surfaceBlock(row.nx, row.ny);
+  const SharedBlock unmoved = surfaceBlock(GetParam().prefix, row.nx, row.ny);
   SharedBlock block = unmoved;
-  moveSurfaceItem(block, row, kSurfaceOutput + row.outputElement);
+  moveSurfaceItem(block, GetParam().prefix, row, kSurfaceOutput + row.outputElement);
   // Output 2 and both axes.
   expectReferenceOutcome(block, GetParam().prefix, unmoved, row.changesOutcome, kSurfaceOutput, 63);
 }

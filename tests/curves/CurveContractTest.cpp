@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "tests/models/ModelExpectations.h"
 #include "tests/support/CurveLayouts.h"
 #include "tests/support/ModuleUnderTest.h"
 
@@ -18,12 +19,21 @@ using testing_support::callSizeInit;
 using testing_support::curveLayout;
 using testing_support::entries;
 
+// A curve's lookups in call order, from its expectations.
 struct CurveCase {
-  const char* prefix;
-  std::vector<std::string> lookups;  // in call order
+  std::string prefix;
+  std::vector<std::string> lookups;
 };
 
 void PrintTo(const CurveCase& c, std::ostream* os) { *os << c.prefix; }
+
+std::vector<CurveCase> curveCases() {
+  std::vector<CurveCase> cases;
+  for (const testing_support::ModelExpectations& model : testing_support::modelExpectations()) {
+    if (!model.lookups.empty()) cases.push_back({model.prefix, model.lookups});
+  }
+  return cases;
+}
 
 const std::vector<double>& start(const CurveCase& c) {
   static std::map<std::string, std::vector<double>> values;
@@ -113,14 +123,7 @@ TEST_P(CurveContract, NullArgumentsTwoToSixAreHarmless) {
   EXPECT_FALSE(host::isRealCanary(call.outputArray(1)[1]));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Curves, CurveContract,
-    testing::Values(
-        CurveCase{"Osb1", {"P13", "P15", "P18", "P19", "P20", "P21", "I1", "O1"}},
-        CurveCase{"Osb2",
-                  {"P13", "P15", "P18", "P19", "P20", "P21", "P22", "P23", "P24", "P25", "P16",
-                   "P17", "I1", "O1"}},
-        CurveCase{"Bard", {"P13", "P15", "P18", "P19", "I1", "O1"}}),
-    [](const testing::TestParamInfo<CurveCase>& info) { return info.param.prefix; });
+INSTANTIATE_TEST_SUITE_P(Curves, CurveContract, testing::ValuesIn(curveCases()),
+                         [](const testing::TestParamInfo<CurveCase>& info) { return info.param.prefix; });
 
 }  // namespace

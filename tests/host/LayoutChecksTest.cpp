@@ -61,11 +61,11 @@ TEST(LayoutChecks, SurfaceArraysMustHoldTheWrappedProductAndTheAxes) {
 
 TEST(LayoutChecks, CurveCallRefusesBeforeCallingTheModel) {
   const host::ModelModule module(host::defaultModulePath());
-  const host::ModelSpec& bard = *host::findModel("bard");
-  host::CurveCall call(module.entries("Bard"), bard, bard.abscissae);
-  call.layout().integerProperty(13) = 16;  // one more than the arrays hold
+  const host::ModelSpec& osborne1 = *host::findModel("osborne1");
+  host::CurveCall call(module.entries("Osb1"), osborne1, osborne1.abscissae);
+  call.layout().integerProperty(13) = 34;  // one more than the arrays hold
   host::LookupRecorder recorder;
-  EXPECT_THROW(call.evaluate(std::vector<double>{1, 1, 1}, recorder.ctxArg()), host::LayoutError);
+  EXPECT_THROW(call.evaluate(host::startValues(osborne1), recorder.ctxArg()), host::LayoutError);
   EXPECT_EQ(recorder.count(), 0u);
 }
 
@@ -73,14 +73,14 @@ TEST(LayoutChecks, CurveCallRefusesBeforeCallingTheModel) {
 // with more is refused when the call is laid out, not written past.
 TEST(LayoutChecks, CurveCallRefusesMoreParametersThanItHolds) {
   const host::ModelModule module(host::defaultModulePath());
-  host::ModelSpec wide = *host::findModel("bard");
+  host::ModelSpec wide = *host::findModel("osborne1");
   wide.parameters.clear();
   for (int k = 0; k < 33; ++k) {
     wide.parameters.push_back({"x" + std::to_string(k + 1), 100 + k, 1.0});
   }
-  EXPECT_THROW(host::CurveCall(module.entries("Bard"), wide, wide.abscissae), std::invalid_argument);
+  EXPECT_THROW(host::CurveCall(module.entries("Osb1"), wide, wide.abscissae), std::invalid_argument);
   wide.parameters.pop_back();
-  EXPECT_NO_THROW(host::CurveCall(module.entries("Bard"), wide, wide.abscissae));
+  EXPECT_NO_THROW(host::CurveCall(module.entries("Osb1"), wide, wide.abscissae));
 }
 
 // Before the first evaluation a curve call's layout holds the published

@@ -100,9 +100,9 @@ void recordingSimul(void* typeArg, void*, void*, void*, void*, void*, double*, d
 void inertSizeInit(void*, void*, void*, void*, void*, void*, std::int32_t*, void*) {}
 
 TEST(LeanLookups, CurveCallsAreLeanUnlessRecorded) {
-  const host::ModelSpec& bard = *host::findModel("bard");
-  host::CurveCall call(host::ModelEntries{inertSizeInit, recordingSimul}, bard, bard.abscissae);
-  const std::vector<double> x{1, 2, 3};
+  const host::ModelSpec& osborne1 = *host::findModel("osborne1");
+  host::CurveCall call(host::ModelEntries{inertSizeInit, recordingSimul}, osborne1, osborne1.abscissae);
+  const std::vector<double> x = host::startValues(osborne1);
   seen = {};
   call.evaluate(x);
   EXPECT_EQ(seen.calls, 1);

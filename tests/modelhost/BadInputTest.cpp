@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadInput{"UnknownModel", {"eval", "osborne9"}, "osborne9"},
         BadInput{"UnknownParameter", {"eval", "osb1", "--param", "x6=1"}, "x6"},
-        BadInput{"ParameterOfAnotherCurve", {"eval", "bard", "--param", "x4=1"}, "x4"},
+        BadInput{"ParameterOfAnotherCurve", {"eval", "osb1", "--param", "x7=1"}, "x7"},
         BadInput{"NotAnAssignment", {"eval", "osb1", "--param", "x1"}, "x1"},
         BadInput{"RepeatedParameter", {"eval", "osb1", "--param", "x1=1", "--param", "x1=2"}, "x1"},
         BadInput{"ParameterNotANumber", {"eval", "osb1", "--param", "x1=abc"}, "abc"},

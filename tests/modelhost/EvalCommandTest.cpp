@@ -1,9 +1,7 @@
-// modelhost eval in-process: the published starting points and abscissae,
-// names in any case, parameters and abscissae from the command line, files
+// modelhost eval in-process: names in any case, parameters and abscissae from the command line, files
 // and standard input.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 
 #include "tests/support/InProcessModelhost.h"
@@ -15,41 +13,6 @@ using testing_support::Outcome;
 using testing_support::runModelhost;
 using testing_support::lines;
 using testing_support::writeFile;
-
-TEST(ModelhostEval, DefaultsToThePublishedStartingPointAndAbscissae) {
-  const Outcome run = runModelhost({"eval", "osborne1"});
-  ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err, "");
-  const auto rows = lines(run.out);
-  ASSERT_EQ(rows.size(), 34u);
-  EXPECT_EQ(rows[0], "t,y");
-  EXPECT_EQ(rows[1], "0,1");  // (0.5 + 1.5) - 1
-  EXPECT_EQ(rows[33].substr(0, 4), "320,");
-  // y(320) = 0.5 + 1.5 e^-3.2 - e^-6.4 = 0.559...
-  EXPECT_NEAR(std::stod(rows[33].substr(4)), 0.5 + 1.5 * std::exp(-3.2) - std::exp(-6.4), 1e-15);
-}
-
-TEST(ModelhostEval, EachCurveAtItsPublishedStart) {
-  // Osborne 2 at t = k/10, k = 0..64; its value at t = 0 is
-  // 1.3 + 0.65 e^-12 + 0.65 e^-101.25 + 0.7 e^-211.75. Bard at t = 1..15,
-  // y(1) = 1 + 1/16 and y(15) = 1 + 15/(1 + 1) = 8.5.
-  const Outcome osborne2 = runModelhost({"eval", "osborne2"});
-  ASSERT_EQ(osborne2.status, 0) << osborne2.err;
-  const auto rows2 = lines(osborne2.out);
-  ASSERT_EQ(rows2.size(), 66u);
-  EXPECT_EQ(rows2[1].substr(0, 2), "0,");
-  EXPECT_NEAR(std::stod(rows2[1].substr(2)), 1.3 + 0.65 * std::exp(-12.0), 1e-15);
-  EXPECT_EQ(rows2[4].substr(0, 4), "0.3,");  // 3/10.0, not 3*0.1 = 0.30000000000000004
-  EXPECT_EQ(rows2[65].substr(0, 4), "6.4,");
-
-  const Outcome bard = runModelhost({"eval", "BARD"});
-  ASSERT_EQ(bard.status, 0) << bard.err;
-  const auto rows3 = lines(bard.out);
-  ASSERT_EQ(rows3.size(), 16u);
-  EXPECT_EQ(rows3[1], "1,1.0625");
-  EXPECT_EQ(rows3[8], "8,1.5");
-  EXPECT_EQ(rows3[15], "15,8.5");
-}
 
 TEST(ModelhostEval, ModelNamesAreCaseInsensitivePrefixOrAlias) {
   const std::string expected = runModelhost({"eval", "osborne1"}).out;

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/models/ModelExpectations.h"
 #include "tests/support/InProcessModelhost.h"
 #include "tests/support/ScratchFiles.h"
 
@@ -18,6 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using testing_support::ModelExpectations;
 using testing_support::Outcome;
 using testing_support::runModelhost;
 using testing_support::freshDirectory;
@@ -36,57 +38,70 @@ bool agreeToFiveDigits(double value, double published) {
 }
 
 
-struct Published {
-  const char* model;
-  double initialSumOfSquares;  // at the standard start
-  double minimum;
-};
+// Each curve with published results: f at the standard start and the
+// minimum found from it, as Moré, Garbow and Hillstrom tabulate them.
+std::vector<const ModelExpectations*> publishedCurves() {
+  std::vector<const ModelExpectations*> curves;
+  for (const ModelExpectations& model : testing_support::modelExpectations()) {
+    if (model.published) curves.push_back(&model);
+  }
+  return curves;
+}
 
-void PrintTo(const Published& p, std::ostream* os) { *os << p.model; }
-
-class PublishedFit : public testing::TestWithParam<Published> {};
+class PublishedFit : public testing::TestWithParam<const ModelExpectations*> {};
 
 TEST_P(PublishedFit, ReachesThePublishedMinimumFromTheStandardStart) {
-  const nlohmann::json report = fitJson({GetParam().model});
+  const testing_support::PublishedResults& published = *GetParam()->published;
+  const nlohmann::json report = fitJson({GetParam()->catalog.alias});
   ASSERT_EQ(report["verdict"], "minimum") << report.dump();
   EXPECT_EQ(report["converged"], true);
   const double initial = report["initial_norm"].get<double>();
   const double final = report["final_norm"].get<double>();
-  EXPECT_TRUE(agreeToFiveDigits(initial * initial, GetParam().initialSumOfSquares))
-      << initial * initial;
-  EXPECT_TRUE(agreeToFiveDigits(final * final, GetParam().minimum)) << final * final;
+  EXPECT_TRUE(agreeToFiveDigits(initial * initial, published.initialSumOfSquares)) << initial * initial;
+  EXPECT_TRUE(agreeToFiveDigits(final * final, published.minimumSumOfSquares)) << final * final;
   EXPECT_EQ(report["sum_of_squares"].get<double>(), final * final);
   EXPECT_GT(report["evaluations"].get<int>(), 1);
   EXPECT_LE(report["evaluations"].get<int>(), report["budget"].get<int>());
 }
 
-// Moré, Garbow and Hillstrom's table: f at x0 and the minimum found.
-INSTANTIATE_TEST_SUITE_P(Curves, PublishedFit,
-                         testing::Values(Published{"osborne1", 0.879026, 5.46489e-5},
-                                         Published{"osborne2", 2.09342, 4.01377e-2},
-                                         Published{"bard", 41.6817, 8.21487e-3}),
-                         [](const testing::TestParamInfo<Published>& info) {
-                           return std::string(info.param.model);
+INSTANTIATE_TEST_SUITE_P(Curves, PublishedFit, testing::ValuesIn(publishedCurves()),
+                         [](const testing::TestParamInfo<const ModelExpectations*>& info) {
+                           return info.param->prefix;
                          });
 
 TEST(Fit, JsonCarriesEveryField) {
-  const nlohmann::json report = fitJson({"Bard", "--param", "x1=0.5"});
-  EXPECT_EQ(report["model"], "Bard");
+  // The first curve with published results, from its start with x1 moved
+  // by 1/8.
+  const ModelExpectations& model = *publishedCurves().front();
+  const std::vector<double>& starts = model.catalog.starts;
+  const double x1 = starts[0] + 0.125;
+  const nlohmann::json report = fitJson({model.prefix, "--param", "x1=" + std::to_string(x1)});
+  EXPECT_EQ(report["model"], model.prefix);
   for (const char* field : {"initial_norm", "final_norm", "sum_of_squares"}) {
     EXPECT_TRUE(report[field].is_number_float()) << field;
   }
   for (const char* field : {"evaluations", "budget", "status"}) {
     EXPECT_TRUE(report[field].is_number_integer()) << field;
   }
-  EXPECT_EQ(report["budget"], 6000);  // three parameters
+  EXPECT_EQ(report["budget"], 2000 * starts.size());  // 2000 per parameter
   EXPECT_EQ(report["converged"], true);
   EXPECT_EQ(report["verdict"], "minimum");
   EXPECT_TRUE(report["message"].is_string());
-  EXPECT_EQ(report["start"], (nlohmann::json{{"x1", 0.5}, {"x2", 1.0}, {"x3", 1.0}}));
-  ASSERT_EQ(report["parameters"].size(), 3u);
-  EXPECT_NEAR(report["parameters"]["x1"].get<double>(), 0.0824106, 1e-6);
-  EXPECT_NEAR(report["parameters"]["x2"].get<double>(), 1.13304, 1e-5);
-  EXPECT_NEAR(report["parameters"]["x3"].get<double>(), 2.34370, 1e-5);
+  nlohmann::json start;
+  for (std::size_t j = 0; j < starts.size(); ++j) {
+    start["x" + std::to_string(j + 1)] = j == 0 ? x1 : starts[j];
+  }
+  EXPECT_EQ(report["start"], start);
+  ASSERT_EQ(report["parameters"].size(), starts.size());
+  std::vector<double> fitted;
+  for (std::size_t j = 0; j < starts.size(); ++j) {
+    fitted.push_back(report["parameters"]["x" + std::to_string(j + 1)].get<double>());
+  }
+  if (model.accuracy->canonical) fitted = model.accuracy->canonical(fitted);
+  for (std::size_t j = 0; j < starts.size(); ++j) {
+    const double exact = static_cast<double>(model.exactMinimum->parameters[j]);
+    EXPECT_NEAR(fitted[j], exact, 1e-6 * std::fabs(exact)) << "x" << j + 1;
+  }
 }
 
 TEST(Fit, RecoversKnownParametersFromSyntheticData) {
@@ -141,17 +156,18 @@ TEST(Fit, TextReportEndsWithTheVerdict) {
 
 
 TEST(Fit, DataWithAByteOrderMarkOrOnStandardInput) {
-  const Outcome data = runModelhost({"eval", "bard", "--param", "x1=0.1", "--param", "x2=1.2", "--param", "x3=2.3"});
+  const Outcome data = runModelhost({"eval", "osborne1", "--param", "x1=0.4", "--param", "x2=2",
+                                     "--param", "x3=-1.5", "--param", "x4=0.013", "--param", "x5=0.025"});
   ASSERT_EQ(data.status, 0) << data.err;
   const std::string path = writeFile("bom.csv", "\xEF\xBB\xBF" + data.out);
-  const Outcome fromFile = runModelhost({"fit", "bard", "--data", path, "--json"});
-  const Outcome fromInput = runModelhost({"fit", "bard", "--data", "-", "--json"}, "\xEF\xBB\xBF" + data.out);
+  const Outcome fromFile = runModelhost({"fit", "osborne1", "--data", path, "--json"});
+  const Outcome fromInput = runModelhost({"fit", "osborne1", "--data", "-", "--json"}, "\xEF\xBB\xBF" + data.out);
   ASSERT_EQ(fromFile.status, 0) << fromFile.err;
   ASSERT_EQ(fromInput.status, 0) << fromInput.err;
   EXPECT_EQ(fromInput.out, fromFile.out);
-  EXPECT_NEAR(nlohmann::json::parse(fromFile.out)["parameters"]["x3"].get<double>(), 2.3, 1e-9);
-  const Outcome text = runModelhost({"fit", "bard", "--data", "-"}, data.out);
-  EXPECT_NE(text.out.find("data         standard input, 15 points"), std::string::npos) << text.out;
+  EXPECT_NEAR(nlohmann::json::parse(fromFile.out)["parameters"]["x3"].get<double>(), -1.5, 1e-6);
+  const Outcome text = runModelhost({"fit", "osborne1", "--data", "-"}, data.out);
+  EXPECT_NE(text.out.find("data         standard input, 33 points"), std::string::npos) << text.out;
 }
 
 #if !defined(_WIN32)

@@ -1,5 +1,4 @@
-// modelhost grid in-process: the default grids, coefficients, counts and
-// ranges, and the blockwise evaluation against one call over the whole grid.
+// modelhost grid in-process: coefficients, counts and ranges, and the blockwise evaluation against one call over the whole grid.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -53,19 +52,6 @@ TEST(ModelhostGrid, BlockwiseEvaluationEqualsOneCallOverTheWholeGrid) {
   }
 }
 
-TEST(ModelhostGrid, DefaultParaboloidIsTheUnitBowlOnTwentyOneByTwentyOne) {
-  const Outcome run = runModelhost({"grid", "paraboloid"});
-  ASSERT_EQ(run.status, 0) << run.err;
-  const auto rows = lines(run.out);
-  ASSERT_EQ(rows.size(), 1u + 21 * 21);
-  EXPECT_EQ(rows[0], "x,y,z");
-  EXPECT_EQ(rows[1], "-1,-1,2");     // z = x² + y²
-  EXPECT_EQ(rows[2], "-0.9,-1,1.81");  // x varies fastest
-  EXPECT_EQ(rows[22], "-1,-0.9,1.81");
-  EXPECT_EQ(rows[1 + 10 * 21 + 10], "0,0,0");
-  EXPECT_EQ(rows[441], "1,1,2");
-}
-
 TEST(ModelhostGrid, CoefficientsCountsAndRanges) {
   // z = 3 at every point of a 3 x 2 grid on x in [0, 1], y in [-2, 2].
   const Outcome run = runModelhost({"grid", "Paraboloid", "--param", "c1=0", "--param", "c2=0",
@@ -75,10 +61,7 @@ TEST(ModelhostGrid, CoefficientsCountsAndRanges) {
   EXPECT_EQ(run.out, "x,y,z\n0,-2,3\n0.5,-2,3\n1,-2,3\n0,2,3\n0.5,2,3\n1,2,3\n");
 }
 
-TEST(ModelhostGrid, Test3D2DefaultsAndASinglePoint) {
-  const Outcome all = runModelhost({"grid", "test3d2"});
-  ASSERT_EQ(all.status, 0) << all.err;
-  EXPECT_EQ(lines(all.out).size(), 442u);
+TEST(ModelhostGrid, ASinglePointIsAtTheRangesStarts) {
   // At (0, 0) with c = (1, 1, 0.5, 1, 0.1, 1): A = -0.25, B = 0,
   // z = 1 / (0.0625 + 0.1).
   const Outcome one = runModelhost({"grid", "TEST3D2", "--nx", "1", "--ny", "1", "--x", "0:5", "--y", "0:5"});

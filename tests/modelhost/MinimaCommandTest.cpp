@@ -1,12 +1,15 @@
-// modelhost minima in-process: every curve from every start of its
-// description, each end as expected.
+// modelhost minima in-process: every curve with data from every start of
+// its published results (the model expectations), each ending as expected.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <iomanip>
 #include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "tests/models/ModelExpectations.h"
 #include "tests/support/InProcessModelhost.h"
 
 namespace {
@@ -14,19 +17,48 @@ namespace {
 using testing_support::Outcome;
 using testing_support::runModelhost;
 
+// The rows minima must print, in order: each curve with published results,
+// its starts as they are listed.
+struct ExpectedRow {
+  std::string model;
+  testing_support::StartEnd start;
+  const testing_support::PublishedResults* published;
+};
+
+std::vector<ExpectedRow> expectedRows() {
+  std::vector<ExpectedRow> rows;
+  for (const testing_support::ModelExpectations& model : testing_support::modelExpectations()) {
+    if (!model.published) continue;
+    for (const testing_support::StartEnd& start : model.published->starts) {
+      rows.push_back({model.prefix, start, &*model.published});
+    }
+  }
+  return rows;
+}
+
 TEST(Minima, EveryRowAsExpectedAndExitZero) {
   const Outcome run = runModelhost({"minima"});
   ASSERT_EQ(run.status, 0) << run.out << run.err;
   std::istringstream lines(run.out);
   std::string line;
-  int asExpected = 0;
+  std::size_t asExpected = 0;
   while (std::getline(lines, line)) {
     if (line.size() > 4 && line.substr(line.size() - 4) == " yes") ++asExpected;
   }
-  EXPECT_EQ(asExpected, 10) << run.out;
-  for (const char* shown : {"5.4648946975e-05", "4.01377e-02", "8.21487e-03", "1.74286e+01",
-                            "NIST MGH17 start 1", "100 x0"}) {
-    EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
+  EXPECT_EQ(asExpected, expectedRows().size()) << run.out;
+  // Each start by name, and the value its end is held to, to as many
+  // digits as it is published (certified minima to eleven).
+  for (const ExpectedRow& row : expectedRows()) {
+    EXPECT_NE(run.out.find(row.start.name), std::string::npos) << row.start.name;
+    const testing_support::PublishedResults& published = *row.published;
+    const bool runaway = row.start.verdict == "runaway";
+    const bool certified = !runaway && published.certifiedMinimumSumOfSquares.has_value();
+    const double value = runaway    ? *published.limitAtInfinity
+                         : certified ? *published.certifiedMinimumSumOfSquares
+                                     : published.minimumSumOfSquares;
+    std::ostringstream shown;
+    shown << std::scientific << std::setprecision(certified ? 10 : 5) << value;
+    EXPECT_NE(run.out.find("  " + shown.str() + "  "), std::string::npos) << shown.str();
   }
 }
 
@@ -34,35 +66,32 @@ TEST(Minima, JsonRowsCarryStartValueVerdictAndExpectation) {
   const Outcome run = runModelhost({"minima", "--json"});
   ASSERT_EQ(run.status, 0) << run.err;
   const nlohmann::json rows = nlohmann::json::parse(run.out);
-  ASSERT_EQ(rows.size(), 10u);
-  struct Row {
-    const char* model;
-    const char* start;
-    double first;  // the start's first value
-    const char* verdict;
-  };
-  const Row expected[] = {{"Osb1", "x0", 0.5, "minimum"},
-                          {"Osb1", "NIST MGH17 start 1", 50, "minimum"},
-                          {"Osb1", "10 x0", 5, "minimum"},
-                          {"Osb1", "100 x0", 50, "minimum"},
-                          {"Osb2", "x0", 1.3, "minimum"},
-                          {"Osb2", "10 x0", 13, "frozen"},
-                          {"Osb2", "100 x0", 130, "frozen"},
-                          {"Bard", "x0", 1, "minimum"},
-                          {"Bard", "10 x0", 10, "runaway"},
-                          {"Bard", "100 x0", 100, "runaway"}};
+  const std::vector<ExpectedRow> expected = expectedRows();
+  ASSERT_EQ(rows.size(), expected.size());
   for (std::size_t k = 0; k < rows.size(); ++k) {
-    EXPECT_EQ(rows[k]["model"], expected[k].model) << k;
-    EXPECT_EQ(rows[k]["start"], expected[k].start) << k;
-    EXPECT_EQ(rows[k]["start_values"][0].get<double>(), expected[k].first) << k;
-    EXPECT_EQ(rows[k]["verdict"], expected[k].verdict) << k;
-    EXPECT_EQ(rows[k]["expected"], expected[k].verdict) << k;
-    EXPECT_EQ(rows[k]["as_expected"], true) << k;
+    const ExpectedRow& want = expected[k];
+    SCOPED_TRACE(want.model + " from " + want.start.name);
+    EXPECT_EQ(rows[k]["model"], want.model);
+    EXPECT_EQ(rows[k]["start"], want.start.name);
+    EXPECT_EQ(rows[k]["start_values"].get<std::vector<double>>(), want.start.values);
+    EXPECT_EQ(rows[k]["verdict"], want.start.verdict);
+    EXPECT_EQ(rows[k]["expected"], want.start.verdict);
+    EXPECT_EQ(rows[k]["as_expected"], true);
+    // The published or certified value it is held to, and that it meets.
+    const double sum = rows[k]["sum_of_squares"].get<double>();
+    if (want.start.verdict == "minimum") {
+      const double reference =
+          want.published->certifiedMinimumSumOfSquares.value_or(want.published->minimumSumOfSquares);
+      const double tolerance = want.published->certifiedMinimumSumOfSquares ? 1e-10 : 1e-5;
+      EXPECT_EQ(rows[k]["published"].get<double>(), reference);
+      EXPECT_LT(std::fabs(sum - reference), tolerance * reference) << sum;
+    } else if (want.start.verdict == "runaway") {
+      // Towards the published limit at infinity.
+      const double limit = *want.published->limitAtInfinity;
+      EXPECT_EQ(rows[k]["published"].get<double>(), limit);
+      EXPECT_LT(std::fabs(sum - limit), 1e-5 * limit) << sum;
+    }
   }
-  EXPECT_EQ(rows[1]["published"].get<double>(), 5.4648946975e-05);
-  EXPECT_NEAR(rows[1]["sum_of_squares"].get<double>(), 5.4648946975e-05, 1e-15);
-  // Bard from 100 x0 approaches the sum of squares about the data's mean.
-  EXPECT_NEAR(rows[9]["sum_of_squares"].get<double>(), 17.4286933, 1e-5 * 17.4286933);
 }
 
 TEST(Minima, ModuleOptionLoadsTheGivenModule) {
@@ -71,9 +100,5 @@ TEST(Minima, ModuleOptionLoadsTheGivenModule) {
   EXPECT_EQ(run.out, "");
   EXPECT_NE(run.err.find("/nonexistent/libtestmodels.so"), std::string::npos) << run.err;
 }
-
-// Plots and the bad-input cases (POSIX paths, a plot beside every run) are
-// for the build that draws plots; the Windows build refuses --plot, which
-// the program's own tests check.
 
 }  // namespace

@@ -1,6 +1,6 @@
 // modelhost models: the catalog as people and scripts read it, against the
-// published problems written out here (Moré, Garbow and Hillstrom 1981,
-// problems 8, 17 and 19; NIST StRD MGH17 for the Osborne 1 start).
+// published problems as each model's expectations write them out; and the
+// text tables of models and minima, whose columns take the widest cell.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,115 +8,123 @@
 
 #include <nlohmann/json.hpp>
 
+#include "modelhost/MinimaTable.h"
+#include "modelhost/ModelsCommand.h"
+#include "modelhost/NumberFormat.h"
+#include "tests/models/ModelExpectations.h"
 #include "tests/support/InProcessModelhost.h"
+#include "tests/support/ScratchFiles.h"
+#include "tests/support/TextTableCells.h"
 
 namespace {
 
+using testing_support::ModelExpectations;
 using testing_support::Outcome;
 using testing_support::runModelhost;
 
-struct Start {
-  const char* name;
-  std::vector<double> values;
-  const char* expected;  // how a fit from it ends
-};
+std::string formatted(double value) { return modelhost::formatDouble(value); }
 
-struct Expected {
-  const char* model;
-  const char* alias;
-  const char* kind;
-  std::vector<int> properties;
-  std::vector<double> starts;
-  std::size_t points;  // curves: standard abscissae
-  double firstT, lastT;
-  const char* data;
-  double initial, minimum;
-  std::vector<Start> hardStarts;
-  double certified = 0;  // 0: none
-  double limit = 0;      // 0: none
-};
-
-const std::vector<Expected>& expected() {
-  static const std::vector<Expected> models{
-      {"Osb1", "osborne1", "curve", {15, 18, 19, 20, 21}, {0.5, 1.5, -1, 0.01, 0.02},
-       33, 0, 320, "osborne1.csv", 0.879026, 5.46489e-5,
-       {{"NIST MGH17 start 1", {50, 150, -100, 1, 2}, "minimum"},
-        {"10 x0", {5, 15, -10, 0.1, 0.2}, "minimum"},
-        {"100 x0", {50, 150, -100, 1, 2}, "minimum"}},
-       5.4648946975e-05},
-      {"Osb2", "osborne2", "curve", {15, 18, 19, 20, 21, 22, 23, 24, 25, 16, 17},
-       {1.3, 0.65, 0.65, 0.7, 0.6, 3, 5, 7, 2, 4.5, 5.5}, 65, 0, 6.4, "osborne2.csv", 2.09342,
-       4.01377e-2,
-       {{"10 x0", {13, 6.5, 6.5, 7, 6, 30, 50, 70, 20, 45, 55}, "frozen"},
-        {"100 x0", {130, 65, 65, 70, 60, 300, 500, 700, 200, 450, 550}, "frozen"}}},
-      {"Bard", "bard", "curve", {15, 18, 19}, {1, 1, 1}, 15, 1, 15, "bard.csv", 41.6817, 8.21487e-3,
-       {{"10 x0", {10, 10, 10}, "runaway"}, {"100 x0", {100, 100, 100}, "runaway"}},
-       0,
-       17.4286},
-      {"Paraboloid", "paraboloid", "surface", {1, 2, 3, 4, 5, 6}, {1, 1, 0, 0, 0, 0}, 0, 0, 0, "",
-       0, 0, {}},
-      {"Test3D2", "test3d2", "surface", {1, 2, 3, 4, 5, 6}, {1, 1, 0.5, 1, 0.1, 1}, 0, 0, 0, "", 0,
-       0, {}},
-  };
-  return models;
-}
-
-TEST(ModelhostModels, TableHasOneRowPerModel) {
+TEST(ModelhostModels, TableHasOneRowPerModelWithItsPublishedFacts) {
   const Outcome run = runModelhost({"models"});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.out,
-            "model       alias       kind     parameters  points  data          f(x0)      minimum\n"
-            "Osb1        osborne1    curve    5           33      osborne1.csv  0.879026   5.46489e-05\n"
-            "Osb2        osborne2    curve    11          65      osborne2.csv  2.09342    0.0401377\n"
-            "Bard        bard        curve    3           15      bard.csv      41.6817    0.00821487\n"
-            "Paraboloid  paraboloid  surface  6           -       -             -          -\n"
-            "Test3D2     test3d2     surface  6           -       -             -          -\n");
+  const auto cells = testing_support::tableCells(testing_support::lines(run.out));
+  const auto& all = testing_support::modelExpectations();
+  ASSERT_EQ(cells.size(), all.size() + 1);
+  EXPECT_EQ(cells[0], (std::vector<std::string>{"model", "alias", "kind", "parameters", "points", "data",
+                                                "f(x0)", "minimum"}));
+  for (std::size_t m = 0; m < all.size(); ++m) {
+    const ModelExpectations& want = all[m];
+    const bool curve = want.catalog.kind == std::string("curve");
+    const std::string none = "-";
+    EXPECT_EQ(cells[m + 1],
+              (std::vector<std::string>{
+                  want.prefix, want.catalog.alias, want.catalog.kind, std::to_string(want.catalog.starts.size()),
+                  curve ? std::to_string(want.catalog.abscissae) : none,
+                  *want.catalog.dataFile ? want.catalog.dataFile : none,
+                  want.published ? formatted(want.published->initialSumOfSquares) : none,
+                  want.published ? formatted(want.published->minimumSumOfSquares) : none}));
+  }
+}
+
+TEST(ModelhostModels, LongNamesDoNotRunIntoTheNextCell) {
+  // A model whose every name is longer than any of today's.
+  host::ModelSpec wide = host::models().front();
+  wide.prefix = "KowalikOsborneCurveOfManyLetters";
+  wide.alias = "kowalikosbornecurveofmanyletters";
+  wide.dataFile = "kowalik-osborne-with-a-long-name.csv";
+  std::vector<host::ModelSpec> models = host::models();
+  models.insert(models.begin() + 1, wide);
+  const auto cells = testing_support::tableCells(testing_support::lines(modelhost::modelsTable(models)));
+  ASSERT_EQ(cells.size(), models.size() + 1);
+  EXPECT_EQ(cells[2][0], wide.prefix);
+  EXPECT_EQ(cells[2][1], wide.alias);
+  EXPECT_EQ(cells[2][5], wide.dataFile);
+  EXPECT_EQ(cells[1][0], models.front().prefix);
+
+  // minima's table likewise, with a long prefix and start name.
+  modelhost::MinimaRow row{wide.prefix,
+                           {"a start named at great length", {}, fit::FitVerdict::minimum, 1.5, 1e-5, "published"},
+                           {},
+                           true};
+  row.fit.verdict = fit::FitVerdict::minimum;
+  const std::string text = modelhost::minimaText({row, row});
+  std::vector<std::string> lines = testing_support::lines(text);
+  lines.resize(3);  // the table, before the messages
+  const auto minima = testing_support::tableCells(lines);
+  EXPECT_EQ(minima[1][0], wide.prefix);
+  EXPECT_EQ(minima[1][1], "a start named at great length");
+  EXPECT_EQ(minima[2][7], "yes");
 }
 
 TEST(ModelhostModels, JsonCarriesEveryPublishedFact) {
   const Outcome run = runModelhost({"models", "--json"});
   ASSERT_EQ(run.status, 0) << run.err;
   const nlohmann::json models = nlohmann::json::parse(run.out);
-  ASSERT_EQ(models.size(), expected().size());
+  const auto& all = testing_support::modelExpectations();
+  ASSERT_EQ(models.size(), all.size());
   for (std::size_t m = 0; m < models.size(); ++m) {
     const nlohmann::json& model = models[m];
-    const Expected& want = expected()[m];
-    SCOPED_TRACE(want.model);
-    EXPECT_EQ(model["model"], want.model);
-    EXPECT_EQ(model["alias"], want.alias);
-    EXPECT_EQ(model["kind"], want.kind);
-    ASSERT_EQ(model["parameters"].size(), want.properties.size());
-    for (std::size_t k = 0; k < want.properties.size(); ++k) {
-      std::string name(1, want.kind == std::string("curve") ? 'x' : 'c');
+    const ModelExpectations& want = all[m];
+    const testing_support::CatalogFacts& facts = want.catalog;
+    SCOPED_TRACE(want.prefix);
+    EXPECT_EQ(model["model"], want.prefix);
+    EXPECT_EQ(model["alias"], facts.alias);
+    EXPECT_EQ(model["kind"], facts.kind);
+    ASSERT_EQ(model["parameters"].size(), facts.properties.size());
+    for (std::size_t k = 0; k < facts.properties.size(); ++k) {
+      std::string name(1, facts.kind == std::string("curve") ? 'x' : 'c');
       name += std::to_string(k + 1);
       EXPECT_EQ(model["parameters"][k]["name"], name);
-      EXPECT_EQ(model["parameters"][k]["property"], want.properties[k]) << name;
-      EXPECT_EQ(model["parameters"][k]["start"], want.starts[k]) << name;
+      EXPECT_EQ(model["parameters"][k]["property"], facts.properties[k]) << name;
+      EXPECT_EQ(model["parameters"][k]["start"], facts.starts[k]) << name;
     }
-    if (want.points == 0) {
+    if (facts.abscissae == 0) {
       EXPECT_FALSE(model.contains("abscissae"));
       EXPECT_FALSE(model.contains("data"));
       EXPECT_FALSE(model.contains("published"));
       continue;
     }
-    ASSERT_EQ(model["abscissae"].size(), want.points);
-    EXPECT_EQ(model["abscissae"].front(), want.firstT);
-    EXPECT_EQ(model["abscissae"].back(), want.lastT);
-    EXPECT_EQ(model["data"], want.data);
+    ASSERT_EQ(model["abscissae"].size(), facts.abscissae);
+    EXPECT_EQ(model["abscissae"].front(), facts.firstAbscissa);
+    EXPECT_EQ(model["abscissae"].back(), facts.lastAbscissa);
+    EXPECT_EQ(model["data"], facts.dataFile);
+    ASSERT_TRUE(want.published);
+    const testing_support::PublishedResults& expected = *want.published;
     const nlohmann::json& published = model["published"];
-    EXPECT_EQ(published["initial_sum_of_squares"], want.initial);
-    EXPECT_EQ(published["minimum_sum_of_squares"], want.minimum);
-    ASSERT_EQ(published["hard_starts"].size(), want.hardStarts.size());
-    for (std::size_t s = 0; s < want.hardStarts.size(); ++s) {
-      EXPECT_EQ(published["hard_starts"][s]["name"], want.hardStarts[s].name);
-      EXPECT_EQ(published["hard_starts"][s]["start"].get<std::vector<double>>(), want.hardStarts[s].values)
-          << want.hardStarts[s].name;
-      EXPECT_EQ(published["hard_starts"][s]["expected"], want.hardStarts[s].expected)
-          << want.hardStarts[s].name;
+    EXPECT_EQ(published["initial_sum_of_squares"], expected.initialSumOfSquares);
+    EXPECT_EQ(published["minimum_sum_of_squares"], expected.minimumSumOfSquares);
+    // The harder starts: all but the standard one.
+    ASSERT_EQ(published["hard_starts"].size() + 1, expected.starts.size());
+    for (std::size_t s = 1; s < expected.starts.size(); ++s) {
+      const nlohmann::json& start = published["hard_starts"][s - 1];
+      EXPECT_EQ(start["name"], expected.starts[s].name);
+      EXPECT_EQ(start["start"].get<std::vector<double>>(), expected.starts[s].values) << expected.starts[s].name;
+      EXPECT_EQ(start["expected"], expected.starts[s].verdict) << expected.starts[s].name;
     }
-    EXPECT_EQ(published.value("certified_minimum_sum_of_squares", 0.0), want.certified);
-    EXPECT_EQ(published.value("limit_at_infinity", 0.0), want.limit);
+    EXPECT_EQ(published.value("certified_minimum_sum_of_squares", 0.0),
+              expected.certifiedMinimumSumOfSquares.value_or(0.0));
+    EXPECT_EQ(published.value("limit_at_infinity", 0.0), expected.limitAtInfinity.value_or(0.0));
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "host/CallRecipes.h"
@@ -16,9 +17,11 @@ host::CallLayout curveLayout(const std::string& model, std::int32_t count,
   // The property numbers from the reference, written from the published
   // interface rather than taken from the module's or the catalog's list,
   // so a wrong order in either shows.
+  const reference::CurveModel* curve = reference::curveModel(host::findModel(model)->prefix);
+  if (!curve) throw std::logic_error(model + " has no reference in reference/Formulas.h");
   return host::layOutCurveCall(
       {.count = count,
-       .parameterProperties = reference::curveModel(host::findModel(model)->prefix)->parameterProperties,
+       .parameterProperties = curve->parameterProperties,
        .parameters = parameters,
        .abscissae = t,
        .outputLength = outputLength});

@@ -8,7 +8,8 @@
 #include <limits>
 #include <vector>
 
-#include "reference/Formulas.h"
+#include "reference/ReferenceCall.h"
+#include "tests/models/ModelExpectations.h"
 #include "tests/support/ModuleUnderTest.h"
 #include "tests/support/SurfaceLayouts.h"
 
@@ -24,22 +25,38 @@ using C = std::array<double, 6>;
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// The published formulas, for checking which point got which coordinates.
+// The published formula, for checking which point got which coordinates.
 double reference(const std::string& prefix, const C& c, double x, double y) {
-  return prefix == "Paraboloid" ? reference::paraboloid(x, y, c.data())
-                                : reference::test3d2(x, y, c.data());
+  return reference::surfaceFormula(prefix)(x, y, c.data());
+}
+
+// The surfaces with expectations; each names coefficients with no zero
+// denominator on the grids used here.
+std::vector<std::string> surfaces() {
+  std::vector<std::string> prefixes;
+  for (const testing_support::ModelExpectations& model : testing_support::modelExpectations()) {
+    if (model.contractCoefficients.size() == 6 && reference::surfaceFormula(model.prefix)) {
+      prefixes.push_back(model.prefix);
+    }
+  }
+  return prefixes;
 }
 
 const std::vector<std::string> kEvaluationLookups{
     "P1", "P2", "P3", "P4", "P5", "P6", "I2", "I3", "O2", "P11", "P12", "P28", "P31", "P29", "P32",
     "V1", "V2"};
 
-class SurfaceContract : public testing::TestWithParam<const char*> {
+class SurfaceContract : public testing::TestWithParam<std::string> {
  protected:
   std::string prefix() const { return GetParam(); }
   host::ModelEntries model() const { return entries(GetParam()); }
   // Coefficients with no zero denominators on the grids used here.
-  C c() const { return prefix() == "Paraboloid" ? C{2, 3, -1, 0.5, -0.25, 7} : C{1, 1, 0.5, 1, 0.1, 1}; }
+  C c() const {
+    const std::vector<double>& given = testing_support::expectationsFor(prefix())->contractCoefficients;
+    C coefficients;
+    std::copy(given.begin(), given.end(), coefficients.begin());
+    return coefficients;
+  }
   double f(double x, double y) const { return reference(prefix(), c(), x, y); }
 
   void expectAll(std::span<const double> values, double expected, const char* what) {
@@ -270,10 +287,8 @@ TEST_P(SurfaceContract, SizingStoresTheWrappedProductAtPropertyTen) {
   EXPECT_EQ(layout.integerProperty(10), 6);
 }
 
-INSTANTIATE_TEST_SUITE_P(Surfaces, SurfaceContract, testing::Values("Paraboloid", "Test3D2"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                           return std::string(info.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(Surfaces, SurfaceContract, testing::ValuesIn(surfaces()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
 

@@ -1,0 +1,82 @@
+// Bard (Moré, Garbow and Hillstrom's problem 8): y = t / ((16 − t)·x2 +
+// w·x3) + x1, w = t for t ≤ 8, else 16 − t.
+#include <cmath>
+#include <limits>
+
+#include "tests/models/ModelExpectations.h"
+
+namespace testing_support {
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+const double kNaN = std::nan("");
+
+Extended extended(const std::vector<double>& x, double t) {
+  const long double s = t;
+  const long double w = s > 8 ? 16 - s : s;
+  return extendedSum({s / ((16 - s) * x[1] + x[2] * w), x[0]});
+}
+
+// The published abscissae 1 .. 15, and t around the switch and beyond 16.
+std::vector<double> abscissae() {
+  std::vector<double> t;
+  for (int k = 1; k <= 15; ++k) t.push_back(k);
+  t.insert(t.end(), {7.999, 8.001, 15.5, 16.5, 40.0});
+  return t;
+}
+
+}  // namespace
+
+ModelExpectations expectBard() {
+  return {
+      .catalog = {.alias = "bard",
+                  .kind = "curve",
+                  .properties = {15, 18, 19},
+                  .starts = {1, 1, 1},
+                  .abscissae = 15,
+                  .firstAbscissa = 1,
+                  .lastAbscissa = 15,
+                  .dataFile = "bard.csv"},
+      .values =
+          {
+              // 8 / (8·0.25 + 0.75·8) + 0.5 = 8/8 + 0.5.
+              {"AtEightWIsT", {0.5, 0.25, 0.75}, {8.0}, 1.5},
+              // Just above 8, t = 8 + 2^-49 and w = 16 − t = 8 − 2^-49 (both
+              // exact). With x2 = 0 the value is t / w = 1 + 2^-51 (rounded);
+              // w = t would give 1.
+              {"JustAboveEightWIsSixteenMinusT", {0.0, 0.0, 1.0}, {8.0 + 0x1p-49}, 1.0 + 0x1p-51},
+              {"AtSixteenDenominatorIsZero", {0.5, 0.25, 0.75}, {16.0}, kInf},
+              {"ZeroOverZeroIsNaN", {0.5, 0.0, 2.0}, {0.0}, kNaN},
+              {"AtTimeZeroValueIsX1", {0.3, 0.25, 0.75}, {0.0}, 0.3},
+              // w = 16 − 20 = −4: 20 / (−4·0.25 + 0.75·(−4)) + 0.5 = −5 + 0.5.
+              {"AboveSixteenAsWritten", {0.5, 0.25, 0.75}, {20.0}, -4.5},
+              // w = t = 1: 1 / (15 + 1) + 1, the published start at t = 1.
+              {"StartPointAtOne", {1.0, 1.0, 1.0}, {1.0}, 1.0625},
+              {"NaNAbscissa", {0.5, 0.25, 0.75}, {kNaN}, kNaN},
+              {"PlusInfinity", {0.5, 1.0, 1.0}, {kInf}, kNaN},
+              {"MinusInfinity", {0.5, 1.0, 1.0}, {-kInf}, kNaN},
+          },
+      .lookups = {"P13", "P15", "P18", "P19", "I1", "O1"},
+      .extendedPrecision = {.formula = extended,
+                            .parameterSets = {{1.0, 1.0, 1.0}, {0.0824106, 1.13304, 2.34370}},
+                            .abscissae = abscissae(),
+                            .epsilons = 4},
+      .aliasing = {.parameters = {1.0, 1.0, 1.0}, .abscissae = {3, 1, 5, 9, 12}},
+      // y(1) = 1 + 1/16, y(8) = 1 + 8/16, y(15) = 1 + 15/(1 + 1).
+      .defaultOutput = {.rows = 16, .checked = {{1, "1", 1.0625}, {8, "8", 1.5}, {15, "15", 8.5}}},
+      // From 10 x0 and 100 x0, x2 and x3 run off to minus infinity and f
+      // approaches 17.4286, the sum of squares about the data's mean.
+      .published = PublishedResults{.initialSumOfSquares = 41.6817,
+                                    .minimumSumOfSquares = 8.21487e-3,
+                                    .limitAtInfinity = 17.4286,
+                                    .starts = {{"x0", {1, 1, 1}, "minimum"},
+                                               {"10 x0", {10, 10, 10}, "runaway"},
+                                               {"100 x0", {100, 100, 100}, "runaway"}}},
+      // scripts/exact-minima.py: Bard
+      .exactMinimum = ExactMinimum{8.21487730657897981790197e-3L, {8.24105597497889827584207e-2L, 1.133036092029722484540739L, 2.343695178642536444211455L}},
+      .accuracy = AccuracyFloors{.fromStandardStart = 8},
+  };
+}
+
+}  // namespace testing_support

@@ -1,0 +1,155 @@
+// What the tests expect of each model, one file per model beside this one
+// (tests/models/<Unit>.cpp, defining expect<Unit>()): its value rows, the
+// rows its contract and aliasing tests need, its published and exact
+// results, how a fit from each of its starts ends, and what the program
+// prints for it. The aspect tests iterate over these; the completeness test
+// names every model of the catalog whose file lacks an aspect.
+//
+// Expected values come from outside the module: hand derivations, the
+// published problems, extended-precision formulas written here, and the
+// exact minimisers of scripts/exact-minima.py (whose lines the
+// ExactMinimaTable test finds in these files).
+#pragma once
+
+#include <cmath>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// A value at one point, derived by hand: the parameters (x1, x2, ... or
+// c1 ... c6), the point ({t} for a curve, {x, y} for a surface) and the
+// value, bitwise, or any NaN where NaN is expected.
+struct ValueRow {
+  const char* name;
+  std::vector<double> parameters;
+  std::vector<double> point;
+  double expected;
+};
+
+// A formula summed in extended precision, and the sum of its terms'
+// magnitudes, which bounds the rounding error of a double evaluation.
+struct Extended {
+  long double value;
+  long double scale;
+};
+
+inline Extended extendedSum(std::initializer_list<long double> terms) {
+  Extended e{0, 0};
+  for (long double term : terms) {
+    e.value += term;
+    e.scale += std::fabs(term);
+  }
+  return e;
+}
+
+// A curve's published formula in extended precision, checked at every
+// parameter set and abscissa to within `epsilons` units of the largest term.
+struct ExtendedPrecisionRows {
+  Extended (*formula)(const std::vector<double>& x, double t) = nullptr;
+  std::vector<std::vector<double>> parameterSets;
+  std::vector<double> abscissae;
+  double epsilons = 0;
+};
+
+// The shared-block aliasing rows: a curve's parameters and five abscissae
+// (point 1 exact with zero low 32 bits, so the count row stops the loop
+// there), or a surface's coefficients on the skeleton's 3 × 2 grid.
+struct AliasingSetup {
+  std::vector<double> parameters;
+  std::vector<double> abscissae;  // curves only
+};
+
+// How a fit from a start ends.
+struct StartEnd {
+  std::string name;  // "x0", "10 x0", "NIST MGH17 start 1", ...
+  std::vector<double> values;
+  std::string verdict;  // minimum, frozen, runaway
+};
+
+// What the test collection publishes for a curve fitted to its data, as
+// the literature gives it (not as the model's description says it).
+struct PublishedResults {
+  double initialSumOfSquares = 0;  // f at the standard start
+  double minimumSumOfSquares = 0;  // f at the minimum found from it
+  std::optional<double> certifiedMinimumSumOfSquares{};
+  std::optional<double> limitAtInfinity{};
+  // The standard start first, then the harder ones.
+  std::vector<StartEnd> starts;
+};
+
+// The exact least-squares minimiser on the built-in data, from
+// scripts/exact-minima.py.
+struct ExactMinimum {
+  long double sumOfSquares;
+  std::vector<long double> parameters;
+};
+
+// How closely the fit must reach the exact minimiser: every parameter's
+// LRE (−log10 of the relative error) from the standard start and from the
+// named harder starts.
+struct AccuracyFloors {
+  double fromStandardStart = 0;
+  std::vector<std::pair<std::string, double>> fromHardStarts{};
+  // A fit may end at an equivalent minimiser (Osborne 1's twin, with its
+  // two exponentials swapped); this maps it onto the exact one's ordering.
+  std::vector<double> (*canonical)(std::vector<double> fitted) = nullptr;
+};
+
+// What `modelhost models --json` lists for the model: the published problem.
+struct CatalogFacts {
+  const char* alias;
+  const char* kind;  // curve or surface
+  std::vector<int> properties;
+  std::vector<double> starts;
+  std::size_t abscissae = 0;  // curves: how many, and the first and last
+  double firstAbscissa = 0, lastAbscissa = 0;
+  const char* dataFile = "";
+};
+
+// Rows of the program's CSV for the model's defaults (`modelhost eval
+// MODEL`, `modelhost grid MODEL`): row 0 is the header; each checked row's
+// text up to its last comma exactly, and its last value within tolerance
+// (0: exactly; NaN: not checked).
+struct DefaultOutputRow {
+  std::size_t row;
+  std::string leading;
+  double last;
+  double tolerance = 0;
+};
+
+struct DefaultOutput {
+  std::size_t rows = 0;  // with the header
+  std::vector<DefaultOutputRow> checked;
+};
+
+struct ModelExpectations {
+  std::string unit;    // the model's build line's unit name
+  std::string prefix;  // from the catalog, for the unit
+
+  CatalogFacts catalog{};
+  std::vector<ValueRow> values;
+  // Curves: the evaluation entry's lookups in order, as the trace labels
+  // them ("P13", "I1", ...).
+  std::vector<std::string> lookups;
+  // Surfaces: coefficients with no zero denominator on the contract tests'
+  // grids.
+  std::vector<double> contractCoefficients;
+  ExtendedPrecisionRows extendedPrecision{};
+  AliasingSetup aliasing{};
+  DefaultOutput defaultOutput{};
+  // Curves with published data.
+  std::optional<PublishedResults> published{};
+  std::optional<ExactMinimum> exactMinimum{};
+  std::optional<AccuracyFloors> accuracy{};
+};
+
+// Every model with an expectations file, in the build's order.
+const std::vector<ModelExpectations>& modelExpectations();
+
+// By prefix; nullptr when the model has none.
+const ModelExpectations* expectationsFor(const std::string& prefix);
+
+}  // namespace testing_support

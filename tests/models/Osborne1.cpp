@@ -1,0 +1,95 @@
+// Osborne 1 (Moré, Garbow and Hillstrom's problem 17; NIST StRD MGH17):
+// y = (x1 + x2·e^(−x4·t)) + x3·e^(−x5·t).
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "tests/models/ModelExpectations.h"
+
+namespace testing_support {
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+const double kNaN = std::nan("");
+// Vanishes when added to 1 on its own; two of them summed first do not.
+constexpr double kTiny = 1e-16;
+static_assert(1.0 + kTiny == 1.0 && 1.0 + (kTiny + kTiny) != 1.0);
+
+Extended extended(const std::vector<double>& x, double t) {
+  const long double s = t;
+  return extendedSum({x[0], x[1] * std::exp(-static_cast<long double>(x[3]) * s),
+                      x[2] * std::exp(-static_cast<long double>(x[4]) * s)});
+}
+
+// The twin minimum has (x2, x4) and (x3, x5) swapped: the certified one
+// has the slower exponential (x4 < x5) first.
+std::vector<double> certifiedTwin(std::vector<double> x) {
+  if (x[3] > x[4]) {
+    std::swap(x[1], x[2]);
+    std::swap(x[3], x[4]);
+  }
+  return x;
+}
+
+std::vector<double> everyTenth(int count) {
+  std::vector<double> t;
+  for (int k = 0; k < count; ++k) t.push_back(10.0 * k);
+  return t;
+}
+
+}  // namespace
+
+ModelExpectations expectOsborne1() {
+  return {
+      .catalog = {.alias = "osborne1",
+                  .kind = "curve",
+                  .properties = {15, 18, 19, 20, 21},
+                  .starts = {0.5, 1.5, -1, 0.01, 0.02},
+                  .abscissae = 33,
+                  .firstAbscissa = 0,
+                  .lastAbscissa = 320,
+                  .dataFile = "osborne1.csv"},
+      .values =
+          {
+              // With x2 = x3 = 1e-16 and both exponentials 1, (x1 + x2) + x3
+              // is exactly 1, while x1 + (x2 + x3) is 1 + 2^-52.
+              {"AtTimeZeroTermsAddLeftToRight", {1.0, kTiny, kTiny, 0.3, 0.7}, {0.0}, 1.0},
+              {"ZeroRatesTermsAddLeftToRight", {1.0, kTiny, kTiny, 0.0, 0.0}, {123.0}, 1.0},
+              {"StartPointAtTimeZero", {0.5, 1.5, -1.0, 0.01, 0.02}, {0.0}, 1.0},
+              {"BothExponentialsUnderflow", {0.25, 3.0, -7.0, 1.0, 1.0}, {1e4}, 0.25},
+              {"ZeroTimesOverflowIsNaN", {0.25, 0.0, 1.0, -1.0, 0.5}, {1000.0}, kNaN},
+              {"OverflowGivesInfinity", {0.25, 2.0, 1.0, -1.0, 0.5}, {1000.0}, kInf},
+              {"OpposedInfinitiesGiveNaN", {0.25, 1.0, -1.0, -1.0, -1.0}, {1000.0}, kNaN},
+              {"NaNAbscissaPropagates", {0.25, 1.0, 1.0, 1.0, 1.0}, {kNaN}, kNaN},
+          },
+      .lookups = {"P13", "P15", "P18", "P19", "P20", "P21", "I1", "O1"},
+      // The published start and solution, and a point far from both.
+      .extendedPrecision = {.formula = extended,
+                            .parameterSets = {{0.5, 1.5, -1.0, 0.01, 0.02},
+                                              {0.3754100, 1.9358469, -1.4646871, 0.0128675, 0.0221227},
+                                              {-2.0, 0.75, 3.25, -0.004, 0.3}},
+                            .abscissae = everyTenth(33),
+                            .epsilons = 4},
+      .aliasing = {.parameters = {0.5, 1.5, -1.0, 0.01, 0.02}, .abscissae = {10, 0, 20, 30, 40}},
+      // At t = 0: (0.5 + 1.5) − 1; at 320: 0.5 + 1.5 e^-3.2 − e^-6.4.
+      .defaultOutput = {.rows = 34,
+                        .checked = {{1, "0", 1.0},
+                                    {33, "320", 0.5 + 1.5 * std::exp(-3.2) - std::exp(-6.4), 1e-15}}},
+      .published = PublishedResults{.initialSumOfSquares = 0.879026,
+                                    .minimumSumOfSquares = 5.46489e-5,
+                                    .certifiedMinimumSumOfSquares = 5.4648946975e-5,
+                                    // NIST's start 1 is 100 x0; its start 2 is x0.
+                                    .starts = {{"x0", {0.5, 1.5, -1, 0.01, 0.02}, "minimum"},
+                                               {"NIST MGH17 start 1", {50, 150, -100, 1, 2}, "minimum"},
+                                               {"10 x0", {5, 15, -10, 0.1, 0.2}, "minimum"},
+                                               {"100 x0", {50, 150, -100, 1, 2}, "minimum"}}},
+      // scripts/exact-minima.py: Osb1
+      .exactMinimum = ExactMinimum{5.464894697482911815337353e-5L, {3.754100521069519520839544e-1L, 1.935846912712355846820325L, -1.464687136613411539812413L, 1.286753464005726592947867e-2L, 2.212269966167265952523246e-2L}},
+      .accuracy = AccuracyFloors{.fromStandardStart = 8,
+                                 .fromHardStarts = {{"10 x0", 7}, {"NIST MGH17 start 1", 7}},
+                                 .canonical = certifiedTwin},
+  };
+}
+
+}  // namespace testing_support

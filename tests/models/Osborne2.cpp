@@ -1,0 +1,92 @@
+// Osborne 2 (Moré, Garbow and Hillstrom's problem 19): y = x1·e^(−x5·t) +
+// x2·e^(−x6·(t−x9)²) + x3·e^(−x7·(t−x10)²) + x4·e^(−x8·(t−x11)²).
+#include <cmath>
+#include <limits>
+
+#include "tests/models/ModelExpectations.h"
+
+namespace testing_support {
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+const double kNaN = std::nan("");
+constexpr double kTiny = 1e-16;  // vanishes when added to 1 on its own
+static_assert(((1.0 + kTiny) + kTiny) + kTiny == 1.0 && 1.0 + (kTiny + kTiny + kTiny) != 1.0);
+
+Extended extended(const std::vector<double>& x, double t) {
+  const long double s = t;
+  return extendedSum({x[0] * std::exp(-x[4] * s), x[1] * std::exp(-x[5] * (s - x[8]) * (s - x[8])),
+                      x[2] * std::exp(-x[6] * (s - x[9]) * (s - x[9])),
+                      x[3] * std::exp(-x[7] * (s - x[10]) * (s - x[10]))});
+}
+
+// k/10 for k = 0 .. count − 1, as a division.
+std::vector<double> tenths(int count) {
+  std::vector<double> t;
+  for (int k = 0; k < count; ++k) t.push_back(k / 10.0);
+  return t;
+}
+
+}  // namespace
+
+ModelExpectations expectOsborne2() {
+  return {
+      .catalog = {.alias = "osborne2",
+                  .kind = "curve",
+                  .properties = {15, 18, 19, 20, 21, 22, 23, 24, 25, 16, 17},
+                  .starts = {1.3, 0.65, 0.65, 0.7, 0.6, 3, 5, 7, 2, 4.5, 5.5},
+                  .abscissae = 65,
+                  .firstAbscissa = 0,
+                  .lastAbscissa = 6.4,
+                  .dataFile = "osborne2.csv"},
+      .values =
+          {
+              // At a centre the exponent is 0 and the term is its
+              // coefficient; the other coefficients are 0 and add nothing.
+              {"AtFirstCentre", {0, 0.37, 0, 0, 0.6, 3, 5, 7, 2.25, 4.5, 5.5}, {2.25}, 0.37},
+              {"AtSecondCentre", {0, 0, 0.41, 0, 0.6, 3, 5, 7, 2, 4.25, 5.5}, {4.25}, 0.41},
+              {"AtThirdCentre", {0, 0, 0, 0.43, 0.6, 3, 5, 7, 2, 4.5, 5.75}, {5.75}, 0.43},
+              // 1e-16 coefficients vanish when added to 1 one at a time,
+              // first to last; summed in any other order they would show.
+              {"AllRatesZeroSumFirstToLast", {1.0, kTiny, kTiny, kTiny, 0, 0, 0, 0, 2, 4.5, 5.5}, {3.3}, 1.0},
+              // x2's bell, 100 from its centre with width 3: e^-30000 is 0.
+              {"FarFromCentreUnderflows", {0.5, 7.0, 0.25, 0.125, 0, 3, 0, 0, 2, 4.5, 5.5}, {102.0}, 0.875},
+              {"NegativeWidthOverflows", {0.5, 7.0, 0.25, 0.125, 0, -3, 0, 0, 2, 4.5, 5.5}, {102.0}, kInf},
+              {"NegativeWidthZeroCoefficientIsNaN", {0.5, 0.0, 0.25, 0.125, 0, -3, 0, 0, 2, 4.5, 5.5}, {102.0}, kNaN},
+              {"AtTimeZeroDecayIsX1", {0.75, 0, 0, 0, 0.6, 3, 5, 7, 2, 4.5, 5.5}, {0.0}, 0.75},
+          },
+      .lookups = {"P13", "P15", "P18", "P19", "P20", "P21", "P22", "P23", "P24", "P25", "P16", "P17",
+                  "I1", "O1"},
+      // The first set has every parameter different, so reading any one
+      // from another's property moves the values far beyond rounding.
+      .extendedPrecision = {.formula = extended,
+                            .parameterSets = {{1.31, 0.67, 0.59, 0.73, 0.61, 2.9, 5.1, 6.8, 2.05, 4.45, 5.55},
+                                              {1.30998, 0.431554, 0.633662, 0.599431, 0.754183, 0.904289,
+                                               1.36581, 4.82370, 2.39869, 4.56887, 5.67534}},
+                            .abscissae = tenths(65),
+                            .epsilons = 16},
+      // Widths so large that at t = 0 every bell is 0 and y = x1; points 2
+      // to 4 lie beside one centre each, so every parameter shows there.
+      .aliasing = {.parameters = {1.5, 0.65, 0.65, 0.7, 0.6, 300, 500, 700, 2, 4.5, 5.5},
+                   .abscissae = {2, 0, 2.05, 4.55, 5.45}},
+      // y(0) = 1.3 + 0.65 e^-12 + 0.65 e^-101.25 + 0.7 e^-211.75; t printed
+      // as k/10 (0.3, not 3·0.1 = 0.30000000000000004).
+      .defaultOutput = {.rows = 66,
+                        .checked = {{1, "0", 1.3 + 0.65 * std::exp(-12.0), 1e-15},
+                                    {4, "0.3", kNaN},
+                                    {65, "6.4", kNaN}}},
+      // From 10 x0 and 100 x0 the three bell terms underflow at every
+      // point, so their heights, widths and centres cannot move.
+      .published = PublishedResults{.initialSumOfSquares = 2.09342,
+                                    .minimumSumOfSquares = 4.01377e-2,
+                                    .starts = {{"x0", {1.3, 0.65, 0.65, 0.7, 0.6, 3, 5, 7, 2, 4.5, 5.5}, "minimum"},
+                                               {"10 x0", {13, 6.5, 6.5, 7, 6, 30, 50, 70, 20, 45, 55}, "frozen"},
+                                               {"100 x0", {130, 65, 65, 70, 60, 300, 500, 700, 200, 450, 550}, "frozen"}}},
+      // scripts/exact-minima.py: Osb2
+      .exactMinimum = ExactMinimum{4.013773629354775818675612e-2L, {1.309977154627300607470607L, 4.315537946029889666174174e-1L, 6.336616989607240386602272e-1L, 5.994305347859162126359761e-1L, 7.541832263280113924823715e-1L, 9.0428857985963365575357e-1L, 1.365811835237027947405583L, 4.823698817227157424266564L, 2.398684866131754480727523L, 4.568874597667671663101332L, 5.675341470580641262956842L}},
+      .accuracy = AccuracyFloors{.fromStandardStart = 8},
+  };
+}
+
+}  // namespace testing_support

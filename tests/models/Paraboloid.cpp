@@ -1,0 +1,55 @@
+// Paraboloid: z = c1·x² + c2·y² + c3·x·y + c4·x + c5·y + c6, left to right,
+// every product from its left end.
+#include <limits>
+
+#include "tests/models/ModelExpectations.h"
+
+namespace testing_support {
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kTiny = 1e-16;  // vanishes when added to 1 on its own
+static_assert(((((1.0 + kTiny) + kTiny) + kTiny) + kTiny) + kTiny == 1.0);
+static_assert(1.0 + (kTiny + kTiny) != 1.0);
+// The cross term's order shows in the last bit: (3·0.1)·0.7 against
+// (3·0.7)·0.1.
+static_assert((3 * 0.1) * 0.7 == 0.21000000000000002 && (3 * 0.7) * 0.1 != (3 * 0.1) * 0.7);
+
+}  // namespace
+
+ModelExpectations expectParaboloid() {
+  return {
+      .catalog = {.alias = "paraboloid",
+                  .kind = "surface",
+                  .properties = {1, 2, 3, 4, 5, 6},
+                  .starts = {1, 1, 0, 0, 0, 0}},
+      .values =
+          {
+              // 2·1.5² + 3·(−2)² + (−1)·1.5·(−2) + 0.5·1.5 + (−0.25)·(−2) + 7
+              {"Ordinary", {2, 3, -1, 0.5, -0.25, 7}, {1.5, -2}, 27.75},
+              {"AtOriginIsC6", {2, 3, -1, 0.5, -0.25, 7}, {0, 0}, 7},
+              // Added left to right, each 1e-16 is lost against 1; any two
+              // tiny terms summed first would survive.
+              {"SumsLeftToRight", {1, kTiny, kTiny, kTiny, kTiny, kTiny}, {1, 1}, 1.0},
+              // (c1·x)·x = 1e-100 · 1e200; c1·(x·x) would be 1e-300 · inf.
+              {"ProductFromItsLeftEnd", {1e-300, 0, 0, 0, 0, 0}, {1e200, 0}, 1e-300 * 1e200 * 1e200},
+              {"OverflowStored", {1, 0, 0, 0, 0, 0}, {1e200, 0}, kInf},
+              // (c3·x)·y, not (c3·y)·x nor c3·(x·y): in the last bit, and
+              // where c3·x overflows though c3·y·x would not.
+              {"CrossTermFromItsLeftEnd", {0, 0, 3, 0, 0, 0}, {0.1, 0.7}, 0.21000000000000002},
+              {"CrossTermOverflowsFromItsLeftEnd", {0, 0, 1e300, 0, 0, 0}, {1e10, 1e-10}, kInf},
+          },
+      .contractCoefficients = {2, 3, -1, 0.5, -0.25, 7},
+      .aliasing = {.parameters = {2, 3, -1, 0.5, -0.25, 7}},
+      // The unit bowl z = x² + y² on 21 × 21 points of [−1, 1]², x fastest.
+      .defaultOutput = {.rows = 1 + 21 * 21,
+                        .checked = {{1, "-1,-1", 2},
+                                    {2, "-0.9,-1", 1.81},
+                                    {22, "-1,-0.9", 1.81},
+                                    {1 + 10 * 21 + 10, "0,0", 0},
+                                    {441, "1,1", 2}}},
+  };
+}
+
+}  // namespace testing_support
