@@ -1,4 +1,4 @@
-// All ten entry points called from many threads at once, each thread with
+// Every entry point of every model called from many threads at once, each thread with
 // its own result and integer arrays and its own trace, sharing the
 // read-only inputs and lookup tables. Every result must equal the
 // single-threaded one. Run under ThreadSanitizer by the tsan preset.
@@ -81,9 +81,9 @@ bool sameResults(const std::vector<double>& a, const std::vector<double>& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), sameBits);
 }
 
-TEST(Concurrency, EightThreadsCallingAllTenEntryPointsAgreeWithOneThread) {
+TEST(Concurrency, EightThreadsCallingEveryEntryPointAgreeWithOneThread) {
   const std::vector<PreparedCall> calls = allModels();
-  ASSERT_EQ(calls.size(), 5u);
+  ASSERT_EQ(calls.size(), host::models().size());
   for (const PreparedCall& call : calls) {
     // The single-threaded run did write its outputs.
     ASSERT_FALSE(sameResults(call.resultAfter, call.resultBefore)) << call.prefix;
