@@ -33,19 +33,6 @@ std::string number(double value) {
 
 }  // namespace
 
-const char* verdictName(FitVerdict verdict) {
-  switch (verdict) {
-    case FitVerdict::minimum: return "minimum";
-    case FitVerdict::nonFiniteStart: return "non_finite_start";
-    case FitVerdict::frozen: return "frozen";
-    case FitVerdict::runaway: return "runaway";
-    case FitVerdict::budget: return "budget";
-    case FitVerdict::noReduction: return "no_reduction";
-    case FitVerdict::stalled: return "stalled";
-  }
-  return "unknown";
-}
-
 Verdict judgeFit(const FitEvidence& e) {
   if (!std::isfinite(e.initialSumOfSquares)) {
     return {FitVerdict::nonFiniteStart,

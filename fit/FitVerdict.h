@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "fit/CurveFit.h"
+#include "fit/Fit.h"
 
 namespace fit {
 

@@ -1,6 +1,7 @@
 // modelhost fit: one curve fitted to data; modelhost minima: the curves
 // fitted to their published data from several starts and compared with the
 // published and certified ends.
+#include <algorithm>
 #include <cmath>
 #include <iomanip>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "host/CurveCall.h"
 #include "modelhost/CheckedOutput.h"
 #include "modelhost/CurveData.h"
+#include "modelhost/FitReport.h"
 #include "modelhost/MinimaTable.h"
 #include "modelhost/NumberFormat.h"
 #include "modelhost/ParameterOptions.h"
@@ -29,68 +31,32 @@ struct FitOptions {
   std::string model;
   std::string module;
   std::string data;
-  std::vector<std::string> parameters;
+  FitParameterOptions parameters;
   bool json = false;
+  bool absoluteSigma = false;
   PlotOption plot;
   int budget = 0;
 };
 
-double sumOfSquares(double norm) { return norm * norm; }
+std::size_t freeCount(const std::vector<fit::FitParameter>& parameters) {
+  return static_cast<std::size_t>(
+      std::count_if(parameters.begin(), parameters.end(), [](const fit::FitParameter& p) { return !p.fixed; }));
+}
 
-CurveData loadData(const FitOptions& options, const host::ModelSpec& model, std::istream& in) {
+CurveData loadData(const FitOptions& options, const host::ModelSpec& model, std::size_t freeParameters,
+                   std::istream& in) {
   if (options.data.empty() && model.dataFile.empty()) {
     throw UsageError(model.prefix + " has no built-in data; give --data FILE");
   }
   CurveData data = options.data.empty() ? builtinCurveData(model.dataFile) : readCurveData(options.data, in);
-  if (data.t.size() < model.parameters.size()) {
+  if (data.t.size() < freeParameters) {
     throw UsageError(data.source + ": " + std::to_string(data.t.size()) + " points, fewer than the " +
-                     std::to_string(model.parameters.size()) + " parameters of " + model.prefix);
+                     std::to_string(freeParameters) + " free parameters of " + model.prefix);
+  }
+  if (options.absoluteSigma && data.sigma.empty()) {
+    throw UsageError("--absolute-sigma needs data with a sigma column (header t,y,sigma)");
   }
   return data;
-}
-
-std::string textReport(const host::ModelSpec& model, const CurveData& data, const fit::FitResult& fit) {
-  std::ostringstream out;
-  out << std::setprecision(17);
-  out << "model        " << model.prefix << " (" << model.alias << ")\n"
-      << "data         " << data.source << ", " << data.t.size() << " points\n\n"
-      << std::left << std::setw(12) << "parameter" << ' ' << std::setw(25) << "start" << "fitted\n";
-  for (std::size_t k = 0; k < model.parameters.size(); ++k) {
-    out << std::setw(12) << model.parameters[k].name << ' ' << std::setw(25)
-        << formatDouble(fit.start[k]) << formatDouble(fit.fitted[k]) << '\n';
-  }
-  out << '\n'
-      << std::setw(12) << "" << ' ' << std::setw(25) << "norm ||r||" << "sum of squares\n"
-      << std::setw(12) << "initial" << ' ' << std::setw(25) << formatDouble(fit.initialNorm)
-      << formatDouble(sumOfSquares(fit.initialNorm)) << '\n'
-      << std::setw(12) << "final" << ' ' << std::setw(25) << formatDouble(fit.finalNorm)
-      << formatDouble(sumOfSquares(fit.finalNorm)) << "\n\n"
-      << "evaluations  " << fit.evaluations << " of a budget of " << fit.budget << '\n'
-      << "status       " << fit.status << " (the engine's stop code)\n"
-      << "verdict      " << fit::verdictName(fit.verdict) << ": " << fit.message << '\n';
-  return out.str();
-}
-
-std::string jsonReport(const host::ModelSpec& model, const fit::FitResult& fit) {
-  nlohmann::ordered_json report;
-  report["model"] = model.prefix;
-  report["parameters"] = nlohmann::ordered_json::object();
-  report["start"] = nlohmann::ordered_json::object();
-  for (std::size_t k = 0; k < model.parameters.size(); ++k) {
-    report["parameters"][model.parameters[k].name] = fit.fitted[k];
-    report["start"][model.parameters[k].name] = fit.start[k];
-  }
-  report["initial_norm"] = fit.initialNorm;
-  report["final_norm"] = fit.finalNorm;
-  report["sum_of_squares"] = fit.sumOfSquares();
-  report["evaluations"] = fit.evaluations;
-  report["budget"] = fit.budget;
-  report["status"] = fit.status;
-  report["verdict"] = fit::verdictName(fit.verdict);
-  report["converged"] = fit.converged;
-  report["message"] = fit.message;
-  // A non-finite number has no JSON form; nlohmann writes it as null.
-  return report.dump(2) + "\n";
 }
 
 // The measured points, then the fitted curve sampled densely over their
@@ -112,17 +78,18 @@ void drawFit(Plot& plot, const host::ModelEntries& entries, const host::ModelSpe
 
 int runFit(const FitOptions& options, std::istream& in, std::ostream& out) {
   const host::ModelSpec& model = requireModel(options.model, host::ModelKind::curve);
-  const std::vector<double> start = applyParameters(model, options.parameters);
-  const CurveData data = loadData(options, model, in);
+  const std::vector<fit::FitParameter> parameters = fitParameters(model, options.parameters);
+  const CurveData data = loadData(options, model, freeCount(parameters), in);
   std::optional<Plot> plot;
   if (options.plot.requested()) plot.emplace(options.plot.path, PlotKind::fit);
 
   const host::ModelModule module(modulePath(options.module));
   const host::ModelEntries entries = module.entries(model.prefix);
-  const fit::FitResult fit = fit::fitCurve(entries, model, {data.t, data.y}, start,
-                                                     fit::FitSettings{options.budget});
+  const fit::FitResult fit = fit::fitCurve(entries, model, {data.t, data.y, data.sigma}, parameters,
+                                           fit::FitSettings{options.budget, options.absoluteSigma});
   // The report first: a plot that fails after all does not take it along.
-  writeChecked(out, options.json ? jsonReport(model, fit) : textReport(model, data, fit));
+  writeChecked(out, options.json ? fitJson(model, fit, options.absoluteSigma)
+                                 : fitText(model, {data.source, data.t.size(), !data.sigma.empty()}, fit));
   flushChecked(out);
   if (plot) drawFit(*plot, entries, model, data, fit);
   return fit.converged ? kExitOk : kExitFailure;
@@ -151,8 +118,15 @@ void addFitCommands(CLI::App& app, Action* chosen) {
   addModelArgument(fit, options->model, host::ModelKind::curve);
   addModuleOption(fit, options->module);
   addValueOption(fit, "--data", options->data,
-                 "CSV file with header t,y ('-': standard input; default: the published data)");
-  addValueOption(fit, "--param", options->parameters, "Start value NAME=VALUE (default: the standard start)");
+                 "CSV file with header t,y, or t,y,sigma to weight each point by 1/sigma ('-': standard input; "
+                 "default: the published data)");
+  addValueOption(fit, "--param", options->parameters.starts, "Start value NAME=VALUE (default: the standard start)");
+  addValueOption(fit, "--fix", options->parameters.fixed, "Hold parameter NAME at VALUE: NAME=VALUE");
+  addValueOption(fit, "--lower", options->parameters.lower, "Lower bound NAME=VALUE");
+  addValueOption(fit, "--upper", options->parameters.upper, "Upper bound NAME=VALUE");
+  fit->add_flag("--absolute-sigma", options->absoluteSigma,
+                "Take sigma as known standard deviations: do not scale the standard errors by the "
+                "chi-square per degree of freedom");
   fit->add_flag("--json", options->json, "Print one JSON object instead of the table");
   addPlotOption(fit, options->plot, "Also plot data and fitted curve to FILE.svg or FILE.png");
   fit->add_option("--budget", options->budget, "Model evaluations allowed (default: " +

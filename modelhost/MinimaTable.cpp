@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "modelhost/CurveData.h"
+#include "modelhost/FitReport.h"
 #include "modelhost/TextTable.h"
 
 namespace modelhost {
@@ -121,6 +122,7 @@ std::string minimaJson(const std::vector<MinimaRow>& rows) {
     entry["published_as"] = row.reference.source;
     entry["expected"] = fit::verdictName(row.reference.expected);
     entry["verdict"] = fit::verdictName(row.fit.verdict);
+    addUncertaintyJson(entry, row.fit);
     entry["evaluations"] = row.fit.evaluations;
     entry["message"] = row.fit.message;
     entry["as_expected"] = row.met;

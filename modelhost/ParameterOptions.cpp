@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "modelhost/NumberFormat.h"
 #include "modelhost/NumberParsing.h"
 #include "modelhost/UsageError.h"
 
@@ -20,15 +21,13 @@ std::string parameterNames(const host::ModelSpec& model) {
 
 }  // namespace
 
-std::vector<double> applyParameters(const host::ModelSpec& model,
-                                    const std::vector<std::string>& assignments) {
-  std::vector<double> values = host::startValues(model);
-  std::vector<bool> assigned(values.size(), false);
-
+std::vector<std::optional<double>> parameterAssignments(const host::ModelSpec& model, const std::string& option,
+                                                        const std::vector<std::string>& assignments) {
+  std::vector<std::optional<double>> values(model.parameters.size());
   for (const std::string& assignment : assignments) {
     const auto equals = assignment.find('=');
     if (equals == std::string::npos) {
-      throw UsageError("--param " + inputText(assignment) + " is not NAME=VALUE");
+      throw UsageError(option + " " + inputText(assignment) + " is not NAME=VALUE");
     }
     const std::string name = assignment.substr(0, equals);
     const auto found = std::find_if(model.parameters.begin(), model.parameters.end(),
@@ -38,16 +37,60 @@ std::vector<double> applyParameters(const host::ModelSpec& model,
                        parameterNames(model) + ")");
     }
     const auto index = static_cast<std::size_t>(found - model.parameters.begin());
-    if (assigned[index]) throw UsageError("parameter " + inputText(name) + " given more than once");
+    if (values[index]) throw UsageError("parameter " + inputText(name) + " given more than once in " + option);
     const std::string text = assignment.substr(equals + 1);
     const auto value = parseFiniteDouble(text);
     if (!value) {
       throw UsageError("parameter " + inputText(name) + ": " + inputText(text) + " is not a finite number");
     }
     values[index] = *value;
-    assigned[index] = true;
   }
   return values;
+}
+
+std::vector<double> applyParameters(const host::ModelSpec& model,
+                                    const std::vector<std::string>& assignments) {
+  std::vector<double> values = host::startValues(model);
+  const auto given = parameterAssignments(model, "--param", assignments);
+  for (std::size_t j = 0; j < values.size(); ++j) values[j] = given[j].value_or(values[j]);
+  return values;
+}
+
+std::vector<fit::FitParameter> fitParameters(const host::ModelSpec& model, const FitParameterOptions& options) {
+  const std::vector<double> starts = applyParameters(model, options.starts);
+  const auto started = parameterAssignments(model, "--param", options.starts);
+  const auto fixed = parameterAssignments(model, "--fix", options.fixed);
+  const auto lower = parameterAssignments(model, "--lower", options.lower);
+  const auto upper = parameterAssignments(model, "--upper", options.upper);
+
+  std::vector<fit::FitParameter> parameters;
+  std::size_t freeCount = 0;
+  for (std::size_t j = 0; j < model.parameters.size(); ++j) {
+    const std::string& name = model.parameters[j].name;
+    fit::FitParameter parameter{name, starts[j]};
+    if (fixed[j]) {
+      if (started[j]) throw UsageError(name + " is given both --param and --fix");
+      if (lower[j] || upper[j]) throw UsageError(name + " is fixed; it takes no --lower or --upper");
+      parameter.start = *fixed[j];
+      parameter.fixed = true;
+    } else {
+      ++freeCount;
+    }
+    if (lower[j]) parameter.lower = *lower[j];
+    if (upper[j]) parameter.upper = *upper[j];
+    if (parameter.lower > parameter.upper) {
+      throw UsageError(name + ": --lower " + formatDouble(parameter.lower) + " is above --upper " +
+                       formatDouble(parameter.upper));
+    }
+    if (parameter.start < parameter.lower || parameter.start > parameter.upper) {
+      throw UsageError(name + ": the start " + formatDouble(parameter.start) + " is outside its bounds [" +
+                       formatDouble(parameter.lower) + ", " + formatDouble(parameter.upper) +
+                       "]; give a --param inside them");
+    }
+    parameters.push_back(parameter);
+  }
+  if (freeCount == 0) throw UsageError("every parameter of " + model.prefix + " is fixed: nothing to fit");
+  return parameters;
 }
 
 }  // namespace modelhost

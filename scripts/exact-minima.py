@@ -1,12 +1,17 @@
 #!/usr/bin/env python3
-"""Exact least-squares minimisers of the three curves on the built-in data.
+"""Exact least-squares minimisers of the curves on the built-in data, and
+their uncertainties.
 
 Gauss-Newton with analytic derivatives in 50-digit arithmetic (mpmath),
 started near the published solutions, iterated until the step is below
 1e-40 relative. The data are taken as the doubles the fitter reads, so
-the result is the exact minimiser of the problem the fitter solves. It
-shares no code with the fitter. Each curve's line goes into its test
-expectations (tests/models/<Unit>.cpp), after the model's prefix:
+the result is the exact minimiser of the problem the fitter solves. At the
+minimiser, from the analytic Jacobian J (rows divided by sigma where the
+points are weighted): the residual standard deviation s = sqrt(chi²/(m − p)),
+the standard errors sqrt(s²·[(JᵀJ)⁻¹]_jj) (or sqrt([(JᵀJ)⁻¹]_jj) when sigma
+is taken as known) and the correlations. It shares no code with the
+fitter. Each line goes into a model's test expectations
+(tests/models/<Unit>.cpp), after the model's prefix:
 
     python3 scripts/exact-minima.py          (apt-get install python3-mpmath)
 """
@@ -57,23 +62,45 @@ def bard(x, t):
     return x[0] + t / den, [1, -t * (16 - t) / den**2, -t * w / den**2]
 
 
-def solve(model, data, x):
-    t, y = read(data)
+def solve(model, t, y, x, sigma=None):
+    """The weighted least-squares minimiser from near x, and chi² there."""
+    sigma = sigma or [mp.mpf(1)] * len(t)
     x = [mp.mpf(v) for v in x]
     for _ in range(500):
-        rows, r = [], []
-        for ti, yi in zip(t, y):
-            value, grad = model(x, ti)
-            r.append(yi - value)
-            rows.append(grad)
+        rows, r = weighted(model, t, y, sigma, x)
         step, _ = mp.qr_solve(mp.matrix(rows), mp.matrix(r))
         x = [xi + si for xi, si in zip(x, step)]
         if max(abs(s) / abs(xi) for s, xi in zip(step, x)) < mp.mpf(10) ** -40:
             break
     else:
-        sys.exit(f"{data}: Gauss-Newton did not settle")
-    ss = mp.fsum((yi - model(x, ti)[0]) ** 2 for ti, yi in zip(t, y))
-    return x, ss
+        sys.exit("Gauss-Newton did not settle")
+    _, r = weighted(model, t, y, sigma, x)
+    return x, mp.fsum(ri**2 for ri in r)
+
+
+def weighted(model, t, y, sigma, x):
+    """The Jacobian's rows and the residuals, each divided by its sigma."""
+    rows, r = [], []
+    for ti, yi, si in zip(t, y, sigma):
+        value, grad = model(x, ti)
+        r.append((yi - value) / si)
+        rows.append([g / si for g in grad])
+    return rows, r
+
+
+def uncertainty(model, t, y, x, chi2, sigma=None, absolute=False):
+    """s, the degrees of freedom, the standard errors and the correlations."""
+    sigma = sigma or [mp.mpf(1)] * len(t)
+    rows, _ = weighted(model, t, y, sigma, x)
+    j = mp.matrix(rows)
+    inverse = (j.T * j) ** -1
+    dof = len(t) - len(x)
+    s2 = chi2 / dof
+    scale = 1 if absolute else s2
+    errors = [mp.sqrt(scale * inverse[k, k]) for k in range(len(x))]
+    correlation = [[inverse[a, b] / mp.sqrt(inverse[a, a] * inverse[b, b]) for b in range(len(x))]
+                   for a in range(len(x))]
+    return mp.sqrt(s2), dof, errors, correlation
 
 
 CASES = [
@@ -84,13 +111,36 @@ CASES = [
     ("Bard", bard, "bard.csv", [0.0824106, 1.13304, 2.34370]),
 ]
 
-def literal(v):
-    return mp.nstr(v, 25, min_fixed=1, max_fixed=0) + "L"
+# A weighted problem: the curve's data with these sigmas, a cycle of three.
+WEIGHTED = {"Bard": ["0.01", "0.02", "0.03"]}
 
 
-# One line per curve: its prefix, then the expectations' member as C++
-# long double literals.
+def literal(v, digits=25):
+    return mp.nstr(v, digits, min_fixed=1, max_fixed=0) + "L"
+
+
+def literals(values, digits=25):
+    return "{" + ", ".join(literal(v, digits) for v in values) + "}"
+
+
+def uncertainty_literal(s, dof, errors, correlation):
+    rows = ", ".join(literals(row, 16) for row in correlation)
+    return f"{literal(s)}, {dof}, {literals(errors)}, {{{rows}}}"
+
+
+# Lines per curve: its prefix, then the expectations' member as C++ long
+# double literals.
 for prefix, model, data, near in CASES:
-    x, ss = solve(model, data, near)
-    values = ", ".join(literal(v) for v in x)
-    print(f'{prefix} .exactMinimum = ExactMinimum{{{literal(ss)}, {{{values}}}}},')
+    t, y = read(data)
+    x, ss = solve(model, t, y, near)
+    print(f"{prefix} .exactMinimum = ExactMinimum{{{literal(ss)}, {literals(x)}}},")
+    print(f"{prefix} .exactUncertainty = ExactUncertainty{{{uncertainty_literal(*uncertainty(model, t, y, x, ss))}}},")
+    if prefix in WEIGHTED:
+        cycle = WEIGHTED[prefix]
+        sigma_text = [cycle[i % len(cycle)] for i in range(len(t))]
+        sigma = [mp.mpf(float(v)) for v in sigma_text]
+        xw, chi2 = solve(model, t, y, x, sigma)
+        scaled = uncertainty(model, t, y, xw, chi2, sigma)
+        absolute = uncertainty(model, t, y, xw, chi2, sigma, absolute=True)
+        print(f"{prefix} .weightedFit = WeightedFit{{{{{', '.join(sigma_text)}}}, {literal(chi2)}, "
+              f"{literals(xw)}, {literals(scaled[2])}, {literals(absolute[2])}}},")

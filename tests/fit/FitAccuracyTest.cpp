@@ -31,26 +31,70 @@ fit::FitResult fitFrom(const std::string& prefix, const std::vector<double>& sta
   return fit::fitCurve(testing_support::entries(prefix), model, {data.t, data.y}, start);
 }
 
-// Every parameter's LRE at least `digits`, and the sum of squares that of
-// the exact minimiser to 1e-10 relative (which also holds the two builds'
-// final norms within 1e-10 of each other).
-void expectExactMinimum(fit::FitResult fit, const ModelExpectations& model, double digits) {
-  ASSERT_TRUE(fit.converged) << fit.message;
-  if (model.accuracy->canonical) fit.fitted = model.accuracy->canonical(fit.fitted);
-  const testing_support::ExactMinimum& exact = *model.exactMinimum;
-  ASSERT_EQ(fit.fitted.size(), exact.parameters.size());
-  for (std::size_t j = 0; j < exact.parameters.size(); ++j) {
-    EXPECT_GE(lre(fit.fitted[j], exact.parameters[j]), digits)
-        << "x" << j + 1 << " = " << fit.fitted[j];
+// The least LRE over a set of values, with the index where it falls.
+template <class Exact>
+std::pair<double, std::size_t> leastLre(const std::vector<double>& fitted, const std::vector<Exact>& exact) {
+  std::pair<double, std::size_t> least{99, 0};
+  for (std::size_t j = 0; j < exact.size(); ++j) {
+    const double digits = lre(fitted[j], static_cast<long double>(exact[j]));
+    if (digits < least.first) least = {digits, j};
   }
-  EXPECT_GE(lre(fit.sumOfSquares(), exact.sumOfSquares), 10) << fit.sumOfSquares();
+  return least;
 }
 
-// One fit: a model, a start of its published results and the floor.
+std::vector<double> standardErrorsOf(const fit::FitResult& fit) {
+  std::vector<double> errors;
+  for (const std::optional<double>& error : fit.standardErrors) errors.push_back(error.value_or(0));
+  return errors;
+}
+
+// The parameters' and the standard errors' least LRE at least the floors,
+// s and the degrees of freedom those of the exact minimiser, the
+// correlations to 1e-8, and the sum of squares that of the exact minimiser
+// to 1e-10 relative (which also holds the two builds' final norms within
+// 1e-10 of each other).
+void expectExactFit(fit::FitResult fit, const ModelExpectations& model, const testing_support::DigitFloors& floors) {
+  ASSERT_TRUE(fit.converged) << fit.message;
+  if (model.accuracy->canonical) {
+    // The twin's errors and correlations swap with its parameters.
+    const std::vector<double> mapped = model.accuracy->canonical(fit.fitted);
+    if (mapped != fit.fitted) {
+      fit = fitFrom(model.prefix, mapped);
+      ASSERT_TRUE(fit.converged) << fit.message;
+    }
+  }
+  const testing_support::ExactMinimum& exact = *model.exactMinimum;
+  ASSERT_EQ(fit.fitted.size(), exact.parameters.size());
+  const auto [parameterDigits, worstParameter] = leastLre(fit.fitted, exact.parameters);
+  EXPECT_GE(parameterDigits, floors.parameters) << "x" << worstParameter + 1 << " = " << fit.fitted[worstParameter];
+  EXPECT_GE(lre(fit.sumOfSquares(), exact.sumOfSquares), 10) << fit.sumOfSquares();
+  if (!model.exactUncertainty) return;
+  const testing_support::ExactUncertainty& uncertainty = *model.exactUncertainty;
+  const std::vector<double> errors = standardErrorsOf(fit);
+  const auto [errorDigits, worstError] = leastLre(errors, uncertainty.standardErrors);
+  EXPECT_GE(errorDigits, floors.standardErrors) << "standard error of x" << worstError + 1 << " = " << errors[worstError];
+  ASSERT_TRUE(fit.residualStandardDeviation.has_value());
+  EXPECT_GE(lre(*fit.residualStandardDeviation, uncertainty.residualStandardDeviation), 10);
+  EXPECT_EQ(fit.degreesOfFreedom, uncertainty.degreesOfFreedom);
+  for (std::size_t a = 0; a < uncertainty.correlation.size(); ++a) {
+    for (std::size_t b = 0; b < uncertainty.correlation.size(); ++b) {
+      ASSERT_TRUE(fit.correlation[a][b].has_value()) << a << ", " << b;
+      EXPECT_NEAR(*fit.correlation[a][b], static_cast<double>(uncertainty.correlation[a][b]), 1e-8) << a << ", " << b;
+    }
+  }
+  // Against certified values too, where there are any (to their eleven digits).
+  if (const auto& certified = model.certifiedUncertainty) {
+    EXPECT_GE(leastLre(errors, certified->standardErrors).first, std::min(floors.standardErrors, 10.0));
+    EXPECT_GE(lre(*fit.residualStandardDeviation, certified->residualStandardDeviation), 10);
+    EXPECT_EQ(fit.degreesOfFreedom, certified->degreesOfFreedom);
+  }
+}
+
+// One fit: a model, a start of its published results and the floors.
 struct AccuracyCase {
   const ModelExpectations* model;
   testing_support::StartEnd start;
-  double digits;
+  testing_support::DigitFloors floors;
 };
 
 void PrintTo(const AccuracyCase& c, std::ostream* os) { *os << c.model->prefix << " " << c.start.name; }
@@ -59,10 +103,15 @@ std::vector<AccuracyCase> accuracyCases() {
   std::vector<AccuracyCase> cases;
   for (const ModelExpectations& model : testing_support::modelExpectations()) {
     if (!model.accuracy || !model.exactMinimum || !model.published) continue;
+#if defined(_WIN32)
+    const testing_support::DigitFloors standard = model.accuracy->onWindows;
+#else
+    const testing_support::DigitFloors standard = model.accuracy->onLinux;
+#endif
     for (const testing_support::StartEnd& start : model.published->starts) {
-      if (start.name == "x0") cases.push_back({&model, start, model.accuracy->fromStandardStart});
-      for (const auto& [name, digits] : model.accuracy->fromHardStarts) {
-        if (name == start.name) cases.push_back({&model, start, digits});
+      if (start.name == "x0") cases.push_back({&model, start, standard});
+      for (const auto& [name, floors] : model.accuracy->fromHardStarts) {
+        if (name == start.name) cases.push_back({&model, start, floors});
       }
     }
   }
@@ -73,10 +122,12 @@ class FitAccuracy : public testing::TestWithParam<AccuracyCase> {};
 
 // The hard starts take thousands of trial points at which the model
 // overflows; each must be a rejected step, not the end of the fit.
-TEST_P(FitAccuracy, EveryParameterToTheModelsFloor) {
+TEST_P(FitAccuracy, ParametersAndStandardErrorsToTheModelsFloors) {
   const fit::FitResult fit = fitFrom(GetParam().model->prefix, GetParam().start.values);
-  EXPECT_LE(fit.evaluations, fit.budget + 2 * static_cast<int>(fit.fitted.size()) + 1);
-  expectExactMinimum(fit, *GetParam().model, GetParam().digits);
+  // Judging the end: the final call, three Jacobians of four calls per
+  // parameter around two Gauss-Newton steps, a look farther out.
+  EXPECT_LE(fit.evaluations, fit.budget + 3 * 4 * static_cast<int>(fit.fitted.size()) + 4);
+  expectExactFit(fit, *GetParam().model, GetParam().floors);
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, FitAccuracy, testing::ValuesIn(accuracyCases()),

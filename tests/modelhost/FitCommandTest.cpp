@@ -138,8 +138,9 @@ TEST(Fit, BudgetOptionLimitsTheEvaluations) {
   const nlohmann::json report = nlohmann::json::parse(run.out);
   EXPECT_EQ(report["verdict"], "budget");
   EXPECT_EQ(report["budget"], 40);
-  // The budget, then the final evaluation and the closing Jacobian (2n + 1).
-  EXPECT_LE(report["evaluations"].get<int>(), 40 + 11);
+  // The budget, then the final evaluation, the closing Jacobian (four
+  // calls per parameter) and a look farther out.
+  EXPECT_LE(report["evaluations"].get<int>(), 40 + 4 * 5 + 2);
   EXPECT_NE(report["message"].get<std::string>().find("--budget"), std::string::npos);
 }
 

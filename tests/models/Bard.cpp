@@ -75,7 +75,16 @@ ModelExpectations expectBard() {
                                                {"100 x0", {100, 100, 100}, "runaway"}}},
       // scripts/exact-minima.py: Bard
       .exactMinimum = ExactMinimum{8.21487730657897981790197e-3L, {8.24105597497889827584207e-2L, 1.133036092029722484540739L, 2.343695178642536444211455L}},
-      .accuracy = AccuracyFloors{.fromStandardStart = 8},
+      // scripts/exact-minima.py: Bard
+      .exactUncertainty = ExactUncertainty{2.616434805000081884310186e-2L, 12, {1.237416300855640991380576e-2L, 3.078999495776890848563439e-1L, 2.962779018304054177242446e-1L}, {{1.0L, 7.532351995116593e-1L, -7.24607540108669e-1L}, {7.532351995116593e-1L, 1.0L, -9.973600296091444e-1L}, {-7.24607540108669e-1L, -9.973600296091444e-1L, 1.0L}}},
+      // scripts/exact-minima.py: Bard, weighted
+      .weightedFit = WeightedFit{{0.01, 0.02, 0.03, 0.01, 0.02, 0.03, 0.01, 0.02, 0.03, 0.01, 0.02, 0.03, 0.01, 0.02, 0.03}, 1.077714565342040590459459e+1L, {9.633338882554116387227027e-2L, 1.468297936803294129132004L, 2.022129001484878501603409L}, {7.467497727749009615489963e-3L, 2.358303994239084615058705e-1L, 2.242679406096858579245568e-1L}, {7.879775529420703433616213e-3L, 2.488505089956263507599756e-1L, 2.366496910850047805030189e-1L}},
+      // With x2 and x3 kept off the pole's side, 10 x0 and 100 x0 reach the
+      // minimum instead of running off.
+      .boundedStarts = {{{"--param", "x1=10", "--param", "x2=10", "--param", "x3=10", "--lower", "x2=0", "--lower", "x3=0"}, 8.21487e-3},
+                        {{"--param", "x1=100", "--param", "x2=100", "--param", "x3=100", "--lower", "x2=0", "--lower", "x3=0"}, 8.21487e-3}},
+      // Linux reaches 12.1 and 11.6.
+      .accuracy = AccuracyFloors{.onLinux = {11.5, 11}, .onWindows = {9, 9}},
   };
 }
 

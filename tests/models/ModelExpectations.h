@@ -87,12 +87,48 @@ struct ExactMinimum {
   std::vector<long double> parameters;
 };
 
-// How closely the fit must reach the exact minimiser: every parameter's
-// LRE (−log10 of the relative error) from the standard start and from the
-// named harder starts.
+// The uncertainties at the exact minimiser, from scripts/exact-minima.py:
+// s = sqrt(SSR/(m − p)), m − p, the standard errors and the correlations.
+struct ExactUncertainty {
+  long double residualStandardDeviation;
+  int degreesOfFreedom;
+  std::vector<long double> standardErrors;
+  std::vector<std::vector<long double>> correlation;
+};
+
+// A weighted fit of the model's data with these sigmas, from
+// scripts/exact-minima.py: the chi-square, the minimiser, and the standard
+// errors scaled by chi²/(m − p) and with sigma taken as known.
+struct WeightedFit {
+  std::vector<double> sigma;
+  long double chiSquare;
+  std::vector<long double> parameters;
+  std::vector<long double> standardErrors;
+  std::vector<long double> absoluteStandardErrors;
+};
+
+// A fit from a start with bounds (modelhost fit's arguments after the
+// model) and the sum of squares it must reach, as the literature gives it.
+struct BoundedStart {
+  std::vector<std::string> arguments;
+  double sumOfSquares;
+};
+
+// How closely the fit must reach the exact minimiser: the least LRE
+// (−log10 of the relative error) of the parameters and of their standard
+// errors, from the standard start and from the named harder starts. The
+// Linux floors stand near what the Linux build reaches, so that a fit
+// that loses digits shows; the Windows build's exp differs from glibc's in
+// the last bits, which moves its minimiser, so its floors are lower.
+struct DigitFloors {
+  double parameters = 0;
+  double standardErrors = 0;
+};
+
 struct AccuracyFloors {
-  double fromStandardStart = 0;
-  std::vector<std::pair<std::string, double>> fromHardStarts{};
+  DigitFloors onLinux{};
+  DigitFloors onWindows{};
+  std::vector<std::pair<std::string, DigitFloors>> fromHardStarts{};  // both builds
   // A fit may end at an equivalent minimiser (Osborne 1's twin, with its
   // two exponentials swapped); this maps it onto the exact one's ordering.
   std::vector<double> (*canonical)(std::vector<double> fitted) = nullptr;
@@ -143,6 +179,12 @@ struct ModelExpectations {
   // Curves with published data.
   std::optional<PublishedResults> published{};
   std::optional<ExactMinimum> exactMinimum{};
+  std::optional<ExactUncertainty> exactUncertainty{};
+  // A certified set of the standard errors and s, where one exists
+  // (NIST StRD), as certified.
+  std::optional<ExactUncertainty> certifiedUncertainty{};
+  std::optional<WeightedFit> weightedFit{};
+  std::vector<BoundedStart> boundedStarts{};
   std::optional<AccuracyFloors> accuracy{};
 };
 

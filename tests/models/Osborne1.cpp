@@ -86,8 +86,15 @@ ModelExpectations expectOsborne1() {
                                                {"100 x0", {50, 150, -100, 1, 2}, "minimum"}}},
       // scripts/exact-minima.py: Osb1
       .exactMinimum = ExactMinimum{5.464894697482911815337353e-5L, {3.754100521069519520839544e-1L, 1.935846912712355846820325L, -1.464687136613411539812413L, 1.286753464005726592947867e-2L, 2.212269966167265952523246e-2L}},
-      .accuracy = AccuracyFloors{.fromStandardStart = 8,
-                                 .fromHardStarts = {{"10 x0", 7}, {"NIST MGH17 start 1", 7}},
+      // scripts/exact-minima.py: Osb1
+      .exactUncertainty = ExactUncertainty{1.397049786601714877090335e-3L, 28, {2.072315355147856441839537e-3L, 2.203166922242369909835829e-1L, 2.217570773874366089272797e-1L, 4.486135811421888244111763e-4L, 8.947199657451018941751005e-4L}, {{1.0L, 9.131691292034796e-1L, -9.152265048382148e-1L, 9.414097265815388e-1L, -8.824284055148242e-1L}, {9.131691292034796e-1L, 1.0L, -9.999737936440461e-1L, 9.963195766818249e-1L, -9.958668551435523e-1L}, {-9.152265048382148e-1L, -9.999737936440461e-1L, 1.0L, -9.967529900934656e-1L, 9.953207314953532e-1L}, {9.414097265815388e-1L, 9.963195766818249e-1L, -9.967529900934656e-1L, 1.0L, -9.850490346059824e-1L}, {-8.824284055148242e-1L, -9.958668551435523e-1L, 9.953207314953532e-1L, -9.850490346059824e-1L, 1.0L}}},
+      // NIST StRD MGH17's certified standard deviations of the estimates
+      // and residual standard deviation (correlations are not certified).
+      .certifiedUncertainty = ExactUncertainty{1.3970497866e-3L, 28, {2.0723153551e-3L, 2.2031669222e-1L, 2.2175707739e-1L, 4.4861358114e-4L, 8.9471996575e-4L}, {}},
+      // Linux reaches 10.5 and 9.9 from x0, the Windows build 10.4 and 10.0.
+      .accuracy = AccuracyFloors{.onLinux = {10, 9.5},
+                                 .onWindows = {8.5, 8.5},
+                                 .fromHardStarts = {{"10 x0", {7, 7}}, {"NIST MGH17 start 1", {7, 7}}},
                                  .canonical = certifiedTwin},
   };
 }

@@ -1,0 +1,411 @@
+#include "fit/Fit.h"
+
+#include <unsupported/Eigen/NonLinearOptimization>
+#include <unsupported/Eigen/NumericalDiff>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#include "fit/BoundTransform.h"
+#include "fit/FitVerdict.h"
+#include "fit/Uncertainty.h"
+
+namespace fit {
+
+namespace {
+
+using Vector = Eigen::VectorXd;
+using Matrix = Eigen::MatrixXd;
+using Status = Eigen::LevenbergMarquardtSpace::Status;
+
+constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
+
+// The engine's settings, chosen by measurement against the exact minimisers
+// (docs/accuracy.md): central differences with a step of eps^(1/3)·|x_j|
+// (the step that balances truncation against rounding), and tolerances
+// near the rounding of the sum of squares, so the search stops only where
+// double arithmetic cannot improve it. Forward differences, or the default
+// sqrt(eps) tolerances, leave 5 to 8 correct digits.
+constexpr double kTolerance = 1e-15;
+const double kDifferenceEpsilon = std::cbrt(kEpsilon) * std::cbrt(kEpsilon);
+
+// The Jacobian at the end is taken more carefully: fourth order by
+// Richardson's extrapolation of central differences, at the step that
+// balances its truncation against rounding; one-sided (second order) for a
+// parameter on a bound, so no call is made outside it. Two Gauss-Newton
+// steps from it take the search's end to the rounding level of the data.
+const double kRichardsonStep = std::pow(kEpsilon, 0.2) / 2;
+const double kOneSidedStep = std::cbrt(kEpsilon);
+constexpr int kPolishingSteps = 2;
+constexpr double kPolishingSlack = 1e-12;
+
+// A residual vector so large that the engine rejects the trial point as a
+// failed step (its sum of squares is far above any finite one), yet finite,
+// so the step-bound arithmetic stays well defined.
+constexpr double kRejectedResidual = 1e100;
+
+// What the engine and the closing measurements share: the model, the data,
+// the parameters (the fixed ones in place), the bounds of the free ones, and
+// the count of model calls against the budget.
+struct Problem {
+  const ModelFunction* model;
+  const FitData* data;
+  std::vector<double> weights;  // 1/σ, or 1
+  std::vector<double> whole;    // every parameter, the free ones overwritten per call
+  std::vector<std::size_t> free;
+  std::vector<BoundTransform> transforms;  // per free parameter
+  int budget;
+  int evaluations = 0;
+  bool budgetSpent = false;
+  int rejectedNonFinite = 0;
+  bool searching = true;  // false once the engine is done: no budget, raw residuals
+  double lastPlainSquares = 0;  // Σ(y − f)² of the last evaluation
+};
+
+// r_i = (y_i − f_i)/σ_i at the whole parameter vector x, from one call of
+// the model. Returns whether every residual is finite.
+bool residualsAt(Problem& problem, std::span<const double> x, Vector& r) {
+  const auto f = (*problem.model)(x);
+  ++problem.evaluations;
+  bool finite = true;
+  double plain = 0;
+  for (Eigen::Index i = 0; i < r.size(); ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    const double difference = problem.data->y[k] - f[k];
+    plain += difference * difference;
+    r[i] = difference * problem.weights[k];
+    finite = finite && std::isfinite(r[i]);
+  }
+  problem.lastPlainSquares = plain;
+  return finite;
+}
+
+// The whole parameter vector for the engine's internal values.
+std::vector<double>& wholeFromInternal(Problem& problem, const Vector& u) {
+  for (std::size_t j = 0; j < problem.free.size(); ++j) {
+    problem.whole[problem.free[j]] = problem.transforms[j].external(u[static_cast<Eigen::Index>(j)]);
+  }
+  return problem.whole;
+}
+
+// The residuals as Eigen's Levenberg-Marquardt and NumericalDiff ask for
+// them, over the free parameters' internal values.
+struct ResidualFunctor {
+  using Scalar = double;
+  using InputType = Vector;
+  using ValueType = Vector;
+  using JacobianType = Matrix;
+  enum { InputsAtCompileTime = Eigen::Dynamic, ValuesAtCompileTime = Eigen::Dynamic };
+
+  Problem* problem = nullptr;
+
+  int values() const { return static_cast<int>(problem->data->y.size()); }
+
+  int operator()(const Vector& u, Vector& r) const {
+    const std::vector<double>& x = wholeFromInternal(*problem, u);
+    if (!problem->searching) {
+      residualsAt(*problem, x, r);
+      return 0;
+    }
+    if (problem->evaluations >= problem->budget) {
+      problem->budgetSpent = true;
+      return -1;  // the engine stops at its best point so far
+    }
+    // A trial point where the model overflows is a step too far, not the
+    // end of the fit.
+    if (!residualsAt(*problem, x, r)) {
+      ++problem->rejectedNonFinite;
+      r.setConstant(kRejectedResidual);
+    }
+    return 0;
+  }
+};
+
+using Differences = Eigen::NumericalDiff<ResidualFunctor, Eigen::Central>;
+
+// Runs the engine from u until it stops; u is left at the best point found.
+Status runEngine(Problem& problem, Vector& u) {
+  Differences differences(ResidualFunctor{&problem}, kDifferenceEpsilon);
+  Eigen::LevenbergMarquardt<Differences> engine(differences);
+  engine.parameters.ftol = kTolerance;
+  engine.parameters.xtol = kTolerance;
+  engine.parameters.gtol = 0;
+  engine.parameters.maxfev = std::numeric_limits<int>::max();  // the functor keeps the budget
+  Status status = engine.minimizeInit(u);
+  if (status != Eigen::LevenbergMarquardtSpace::NotStarted) return status;
+  do {
+    status = engine.minimizeOneStep(u);
+  } while (status == Eigen::LevenbergMarquardtSpace::Running);
+  return status;
+}
+
+// The end point: the whole parameter vector, its residuals and which free
+// parameters sit on a bound.
+struct EndPoint {
+  std::vector<double> x;
+  Vector r;
+  std::vector<Bound> atBound;  // per parameter
+  double plainSquares = 0;
+};
+
+// Whether x lies on a bound, to within the rounding of the transforms.
+Bound boundAt(double x, double lower, double upper) {
+  const auto near = [](double value, double bound) {
+    return std::fabs(value - bound) <= std::sqrt(kEpsilon) * std::max(std::fabs(bound), 1.0);
+  };
+  if (std::isfinite(lower) && near(x, lower)) return Bound::lower;
+  if (std::isfinite(upper) && near(x, upper)) return Bound::upper;
+  return Bound::none;
+}
+
+// ∂r/∂x_j for every free parameter at the end point (columns in the
+// order of problem.free).
+Matrix endJacobian(Problem& problem, const std::vector<FitParameter>& parameters, const EndPoint& end) {
+  const Eigen::Index m = end.r.size();
+  Matrix jacobian(m, static_cast<Eigen::Index>(problem.free.size()));
+  std::vector<double> x = end.x;
+  Vector plus(m), minus(m), plusHalf(m), minusHalf(m);
+  for (std::size_t c = 0; c < problem.free.size(); ++c) {
+    const std::size_t j = problem.free[c];
+    const double centre = end.x[j];
+    const double scale = centre != 0 ? std::fabs(centre) : 1.0;
+    const auto at = [&](double value, Vector& r) {
+      x[j] = value;
+      residualsAt(problem, x, r);
+    };
+    const double lower = parameters[j].lower, upper = parameters[j].upper;
+    double h = kRichardsonStep * scale;
+    if (centre - h >= lower && centre + h <= upper) {
+      // Both sides inside: (4·D(h/2) − D(h))/3, with D the central difference.
+      at(centre + h, plus);
+      at(centre - h, minus);
+      at(centre + h / 2, plusHalf);
+      at(centre - h / 2, minusHalf);
+      jacobian.col(static_cast<Eigen::Index>(c)) =
+          (4 * (plusHalf - minusHalf) / h - (plus - minus) / (2 * h)) / 3;
+    } else {
+      // Into the feasible side: (−3 r(x) + 4 r(x ± h) − r(x ± 2h)) / (±2h).
+      h = kOneSidedStep * scale;
+      const double direction = centre + 2 * h <= upper ? 1.0 : -1.0;
+      at(centre + direction * h, plus);
+      at(centre + direction * 2 * h, plusHalf);
+      jacobian.col(static_cast<Eigen::Index>(c)) = (-3 * end.r + 4 * plus - plusHalf) / (2 * direction * h);
+    }
+    x[j] = centre;
+  }
+  return jacobian;
+}
+
+// Gauss-Newton steps from the search's end over the free parameters off
+// their bounds, each kept only if it lowers the chi-square and stays
+// inside the bounds. Returns the Jacobian at the point kept.
+Matrix polish(Problem& problem, const std::vector<FitParameter>& parameters, EndPoint& end, Matrix jacobian) {
+  for (int step = 0; step < kPolishingSteps; ++step) {
+    std::vector<Eigen::Index> moving;
+    for (std::size_t c = 0; c < problem.free.size(); ++c) {
+      if (end.atBound[problem.free[c]] == Bound::none) moving.push_back(static_cast<Eigen::Index>(c));
+    }
+    if (moving.empty()) break;
+    Matrix columns(jacobian.rows(), static_cast<Eigen::Index>(moving.size()));
+    for (std::size_t k = 0; k < moving.size(); ++k) columns.col(static_cast<Eigen::Index>(k)) = jacobian.col(moving[k]);
+    const Eigen::ColPivHouseholderQR<Matrix> qr(columns);
+    if (qr.rank() < columns.cols()) break;
+    // r(x + δ) ≈ r + J δ = 0 in the least-squares sense.
+    const Vector delta = qr.solve(-end.r);
+    std::vector<double> x = end.x;
+    bool inside = true;
+    for (std::size_t k = 0; k < moving.size(); ++k) {
+      const std::size_t j = problem.free[static_cast<std::size_t>(moving[k])];
+      x[j] += delta[static_cast<Eigen::Index>(k)];
+      inside = inside && x[j] >= parameters[j].lower && x[j] <= parameters[j].upper;
+    }
+    if (!inside || x == end.x) break;
+    Vector r(end.r.size());
+    // At a minimum the step's effect on the chi-square is below its
+    // rounding: a step that leaves it higher only by that is still taken.
+    if (!residualsAt(problem, x, r) || !(r.squaredNorm() <= end.r.squaredNorm() * (1 + kPolishingSlack))) break;
+    end.x = std::move(x);
+    end.r = std::move(r);
+    end.plainSquares = problem.lastPlainSquares;
+    jacobian = endJacobian(problem, parameters, end);
+  }
+  return jacobian;
+}
+
+// What the verdict needs to know about the end point, from the Jacobian there.
+void measureEnd(Problem& problem, const std::vector<FitParameter>& parameters, const EndPoint& end,
+                const Matrix& jacobian, FitEvidence& evidence) {
+  const std::size_t n = parameters.size();
+  const Eigen::Index m = end.r.size();
+  evidence.zeroColumn.assign(n, false);
+  evidence.gradientCosine = 0;
+  // Residuals at the rounding level of the data are an exact fit; their
+  // direction is noise, so the cosine says nothing there.
+  const double residualNorm = end.r.norm();
+  double dataNorm = 0;
+  for (Eigen::Index i = 0; i < m; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    dataNorm += (problem.data->y[k] * problem.weights[k]) * (problem.data->y[k] * problem.weights[k]);
+  }
+  const bool exactFit = residualNorm <= 64 * kEpsilon * std::sqrt(dataNorm);
+  for (std::size_t c = 0; c < problem.free.size(); ++c) {
+    const std::size_t j = problem.free[c];
+    const auto column = jacobian.col(static_cast<Eigen::Index>(c));
+    const double columnNorm = column.norm();
+    evidence.zeroColumn[j] = columnNorm == 0;
+    if (columnNorm == 0 || exactFit) continue;
+    // (1/2)·∂S/∂x_j over its scale. On a bound only the part pointing out
+    // of the feasible side keeps the point from being a minimum there.
+    const double signedCosine = column.dot(end.r) / (columnNorm * residualNorm);
+    double cosine = std::fabs(signedCosine);
+    if (end.atBound[j] == Bound::lower) cosine = std::max(0.0, -signedCosine);
+    if (end.atBound[j] == Bound::upper) cosine = std::max(0.0, signedCosine);
+    // NaN stays NaN through max, so a non-finite Jacobian is never stationary.
+    evidence.gradientCosine = std::isnan(cosine) || std::isnan(evidence.gradientCosine)
+                                  ? std::numeric_limits<double>::quiet_NaN()
+                                  : std::max(evidence.gradientCosine, cosine);
+  }
+
+  evidence.grewLarge.assign(n, false);
+  std::vector<double> farther = end.x;
+  bool anyLarge = false;
+  for (std::size_t j : problem.free) {
+    const double scale = std::max(std::fabs(evidence.start[j]), 1.0);
+    if (std::fabs(end.x[j]) > kRunawayGrowth * scale) {
+      evidence.grewLarge[j] = anyLarge = true;
+      farther[j] = 10 * end.x[j];
+    }
+  }
+  if (anyLarge) {
+    Vector r(m);
+    residualsAt(problem, farther, r);
+    evidence.fartherIsNoWorse = r.squaredNorm() <= evidence.finalSumOfSquares * (1 + 1e-6);
+  }
+}
+
+}  // namespace
+
+const char* verdictName(FitVerdict verdict) {
+  switch (verdict) {
+    case FitVerdict::minimum: return "minimum";
+    case FitVerdict::nonFiniteStart: return "non_finite_start";
+    case FitVerdict::frozen: return "frozen";
+    case FitVerdict::runaway: return "runaway";
+    case FitVerdict::budget: return "budget";
+    case FitVerdict::noReduction: return "no_reduction";
+    case FitVerdict::stalled: return "stalled";
+  }
+  return "unknown";
+}
+
+FitResult fitModel(const ModelFunction& model, const FitData& data,
+                   const std::vector<FitParameter>& parameters, const FitSettings& settings) {
+  const auto m = static_cast<Eigen::Index>(data.y.size());
+  const std::size_t n = parameters.size();
+  Problem problem{&model, &data, {}, {}, {}, {}, 0};
+  problem.weights.assign(data.y.size(), 1.0);
+  for (std::size_t i = 0; i < data.sigma.size() && i < data.y.size(); ++i) problem.weights[i] = 1 / data.sigma[i];
+  for (std::size_t j = 0; j < n; ++j) {
+    problem.whole.push_back(parameters[j].start);
+    if (parameters[j].fixed) continue;
+    problem.free.push_back(j);
+    problem.transforms.emplace_back(parameters[j].lower, parameters[j].upper);
+  }
+  const int budget = settings.budget > 0 ? settings.budget
+                                         : kEvaluationsPerParameter * static_cast<int>(problem.free.size());
+  problem.budget = budget;
+
+  FitResult result;
+  result.budget = budget;
+  result.weighted = !data.sigma.empty();
+  FitEvidence evidence;
+  for (const FitParameter& parameter : parameters) {
+    result.names.push_back(parameter.name);
+    result.start.push_back(parameter.start);
+    result.fixed.push_back(parameter.fixed);
+  }
+  evidence.names = result.names;
+  evidence.start = result.start;
+  evidence.budget = budget;
+
+  Vector r(m);
+  const bool startFinite = residualsAt(problem, problem.whole, r);
+  result.initialNorm = std::sqrt(problem.lastPlainSquares);
+  evidence.initialSumOfSquares = startFinite ? r.squaredNorm() : std::numeric_limits<double>::infinity();
+
+  // The engine moves the free parameters' internal values. A start on a
+  // bound is moved just inside it, where the transform has a slope.
+  Vector u(static_cast<Eigen::Index>(problem.free.size()));
+  for (std::size_t c = 0; c < problem.free.size(); ++c) {
+    const FitParameter& parameter = parameters[problem.free[c]];
+    double internal = problem.transforms[c].internal(parameter.start);
+    if (problem.transforms[c].bounded() && internal == 0) internal = 1e-4;
+    u[static_cast<Eigen::Index>(c)] = internal;
+  }
+  if (startFinite && !problem.free.empty()) result.status = static_cast<int>(runEngine(problem, u));
+  problem.searching = false;
+
+  // The end point, snapped onto the bounds it reached.
+  EndPoint end{startFinite ? wholeFromInternal(problem, u) : problem.whole, Vector(m), std::vector<Bound>(n, Bound::none)};
+  for (std::size_t j : problem.free) {
+    end.atBound[j] = boundAt(end.x[j], parameters[j].lower, parameters[j].upper);
+    if (end.atBound[j] == Bound::lower) end.x[j] = parameters[j].lower;
+    if (end.atBound[j] == Bound::upper) end.x[j] = parameters[j].upper;
+  }
+  const bool endFinite = residualsAt(problem, end.x, end.r);
+  end.plainSquares = problem.lastPlainSquares;
+  evidence.budgetSpent = problem.budgetSpent;
+  evidence.rejectedNonFinite = problem.rejectedNonFinite;
+
+  Matrix jacobian;
+  if (startFinite) {
+    jacobian = endJacobian(problem, parameters, end);
+    bool anyZero = false;
+    for (Eigen::Index c = 0; c < jacobian.cols(); ++c) anyZero = anyZero || jacobian.col(c).norm() == 0;
+    if (endFinite && jacobian.allFinite() && !anyZero && !problem.budgetSpent) {
+      jacobian = polish(problem, parameters, end, std::move(jacobian));
+    }
+  }
+  result.fitted = end.x;
+  result.atBound = end.atBound;
+  result.finalNorm = std::sqrt(end.plainSquares);
+  result.chiSquare = end.r.squaredNorm();
+  evidence.fitted = end.x;
+  evidence.finalSumOfSquares = result.chiSquare;
+  if (startFinite) measureEnd(problem, parameters, end, jacobian, evidence);
+
+  const Verdict verdict = judgeFit(evidence);
+  result.verdict = verdict.kind;
+  result.message = verdict.message;
+  result.converged = verdict.kind == FitVerdict::minimum;
+
+  // The uncertainties, from the Jacobian at the returned point.
+  const auto p = static_cast<int>(problem.free.size());
+  result.degreesOfFreedom = static_cast<int>(m) - p;
+  result.standardErrors.assign(n, std::nullopt);
+  result.correlation.assign(n, std::vector<std::optional<double>>(n));
+  if (startFinite && result.degreesOfFreedom > 0 && std::isfinite(result.chiSquare)) {
+    const double variance = result.chiSquare / result.degreesOfFreedom;
+    result.residualStandardDeviation = std::sqrt(variance);
+    const Uncertainty uncertainty = uncertaintyFrom(jacobian, settings.absoluteSigma ? 1.0 : variance);
+    for (std::size_t a = 0; a < problem.free.size(); ++a) {
+      const std::size_t ja = problem.free[a];
+      result.standardErrors[ja] = uncertainty.standardErrors[a];
+      if (uncertainty.undetermined[a]) result.undetermined.push_back(parameters[ja].name);
+      for (std::size_t b = 0; b < problem.free.size(); ++b) {
+        result.correlation[ja][problem.free[b]] = uncertainty.correlation[a][b];
+      }
+    }
+  }
+  if (!result.undetermined.empty() && result.verdict != FitVerdict::frozen) {
+    std::string list;
+    for (const std::string& name : result.undetermined) list += (list.empty() ? "" : ", ") + name;
+    result.message += "; the data do not determine " + list + " (no standard errors)";
+  }
+  result.evaluations = problem.evaluations;
+  return result;
+}
+
+}  // namespace fit

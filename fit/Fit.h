@@ -1,0 +1,102 @@
+// Least-squares fit of any model that gives its values at the data points
+// (a curve's at its abscissae, a surface's at its grid points) with Eigen's
+// MINPACK-derived Levenberg-Marquardt. The model gives values only, so
+// every Jacobian is by finite differences.
+//
+// Parameters may be held fixed or bounded; points may be weighted by their
+// standard deviations. At the end the fit reports, from a Jacobian at the
+// point it returns, the standard errors, the residual standard deviation
+// and the correlations, and its verdict on how it ended.
+#pragma once
+
+#include <functional>
+#include <limits>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace fit {
+
+// The model's values at the data points for a whole parameter vector (the
+// fixed parameters included, in the model's order).
+using ModelFunction = std::function<std::span<const double>(std::span<const double> parameters)>;
+
+struct FitParameter {
+  std::string name;
+  double start;
+  bool fixed = false;  // held exactly at start
+  double lower = -std::numeric_limits<double>::infinity();
+  double upper = std::numeric_limits<double>::infinity();
+};
+
+// The measured values; sigma, if not empty, their standard deviations
+// (each finite and positive): the fit then minimises the chi-square
+// Σ((y − f)/σ)² instead of Σ(y − f)².
+struct FitData {
+  std::span<const double> y;
+  std::span<const double> sigma{};
+};
+
+struct FitSettings {
+  // Calls of the model the search may make; 0 takes kEvaluationsPerParameter
+  // per free parameter. Judging the end takes a few more (see FitResult).
+  int budget = 0;
+  // Take sigma as known standard deviations: the standard errors are not
+  // scaled by the chi-square per degree of freedom.
+  bool absoluteSigma = false;
+};
+
+// The default budget per parameter: Osborne 1 from 100 x0 (NIST Start 1)
+// takes about 5100 of its 10000.
+inline constexpr int kEvaluationsPerParameter = 2000;
+
+// How a fit ended. Only `minimum` is a success.
+enum class FitVerdict {
+  minimum,         // a stationary point with finite parameters and a reduced sum of squares
+  nonFiniteStart,  // the model is infinite or NaN at the start
+  frozen,          // some parameters cannot move: their Jacobian columns are zero
+  runaway,         // some parameters run off towards infinity, the sum of squares to a limit
+  budget,          // the evaluation budget was spent first
+  noReduction,     // no trial point lowered the sum of squares
+  stalled,         // the engine stopped where the gradient is not zero
+};
+
+// "minimum", "frozen", ... as the JSON report names them.
+const char* verdictName(FitVerdict verdict);
+
+enum class Bound { none, lower, upper };
+
+struct FitResult {
+  std::vector<std::string> names;
+  std::vector<double> start;
+  std::vector<double> fitted;
+  std::vector<bool> fixed;
+  std::vector<Bound> atBound;  // a bound the fitted value sits on
+  double initialNorm = 0;      // ||y − f||_2 at the start
+  double finalNorm = 0;        // ||y − f||_2 at the fitted parameters
+  bool weighted = false;
+  double chiSquare = 0;  // the minimised Σ((y − f)/σ)², = the sum of squares unweighted
+  int evaluations = 0;   // calls of the model, judging the end included
+  int budget = 0;        // the budget the search had
+  int status = 0;        // the engine's last stop code (MINPACK's info numbering)
+  FitVerdict verdict = FitVerdict::stalled;
+  std::string message;     // one line: what happened, and for a failure what to do
+  bool converged = false;  // verdict == minimum
+
+  // From the Jacobian at the fitted parameters. p counts the free
+  // parameters; a parameter the data do not determine there (a zero or a
+  // dependent Jacobian column) has no standard error and no correlations.
+  int degreesOfFreedom = 0;                          // m − p
+  std::optional<double> residualStandardDeviation;   // sqrt(chi-square / (m − p))
+  std::vector<std::optional<double>> standardErrors;  // none for fixed parameters
+  std::vector<std::vector<std::optional<double>>> correlation;
+  std::vector<std::string> undetermined;  // names of the free parameters not determined
+
+  double sumOfSquares() const { return finalNorm * finalNorm; }
+};
+
+FitResult fitModel(const ModelFunction& model, const FitData& data,
+                   const std::vector<FitParameter>& parameters, const FitSettings& settings = {});
+
+}  // namespace fit

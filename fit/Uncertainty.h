@@ -1,0 +1,32 @@
+// Standard errors and correlations of fitted parameters from the Jacobian
+// at the fitted point, through a rank-revealing factorisation of J (a QR
+// factorisation, then the singular values of R), never by inverting JᵀJ:
+// a parameter the Jacobian cannot separate from the others is reported as
+// undetermined rather than with a huge or NaN error.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <Eigen/Dense>
+
+namespace fit {
+
+struct Uncertainty {
+  std::vector<std::optional<double>> standardErrors;  // one per column
+  std::vector<std::vector<std::optional<double>>> correlation;
+  std::vector<bool> undetermined;
+};
+
+// Columns whose singular-value share falls below this, relative to the
+// largest, of the column-scaled Jacobian span a direction the data do not
+// determine. Far above the rounding of a Jacobian by differences (about
+// 1e-10 relative here) and far below the conditioning of any problem
+// whose parameters the data do fix.
+inline constexpr double kRankTolerance = 1e-8;
+
+// jacobian: m × p, the derivatives of the (weighted) model values;
+// variance: the factor of (JᵀJ)⁻¹, s² or 1 when sigma is known.
+Uncertainty uncertaintyFrom(const Eigen::MatrixXd& jacobian, double variance);
+
+}  // namespace fit

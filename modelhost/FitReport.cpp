@@ -1,0 +1,134 @@
+#include "modelhost/FitReport.h"
+
+#include <iomanip>
+#include <sstream>
+
+#include "modelhost/NumberFormat.h"
+#include "modelhost/TextTable.h"
+
+namespace modelhost {
+
+namespace {
+
+double squared(double value) { return value * value; }
+
+// Correlations to four decimals, as a table for people reads them.
+std::string correlationText(double value) {
+  if (value == 1) return "1";
+  std::ostringstream out;
+  out << std::fixed << std::setprecision(4) << value;
+  return out.str();
+}
+
+const char* boundName(fit::Bound bound) { return bound == fit::Bound::lower ? "lower" : "upper"; }
+
+template <class T>
+nlohmann::ordered_json orNull(const std::optional<T>& value) {
+  return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
+}
+
+}  // namespace
+
+std::string fitText(const host::ModelSpec& model, const FitDataSummary& data, const fit::FitResult& fit) {
+  std::ostringstream out;
+  out << "model        " << model.prefix << " (" << model.alias << ")\n"
+      << "data         " << data.source << ", " << data.points << " points"
+      << (data.weighted ? ", weighted by their sigma" : "") << "\n\n";
+
+  std::vector<TextRow> parameters{{"parameter", "start", "fitted", "standard error"}};
+  for (std::size_t j = 0; j < fit.names.size(); ++j) {
+    std::string error = fit.fixed[j] ? "fixed" : fit.standardErrors[j] ? formatDouble(*fit.standardErrors[j]) : "-";
+    parameters.push_back({fit.names[j], formatDouble(fit.start[j]), formatDouble(fit.fitted[j]), error});
+  }
+  out << textTable(parameters) << '\n';
+
+  // (The label column as wide as the report's, "evaluations  ".)
+  out << textTable({{std::string(11, ' '), "norm ||r||", "sum of squares"},
+                    {"initial", formatDouble(fit.initialNorm), formatDouble(squared(fit.initialNorm))},
+                    {"final", formatDouble(fit.finalNorm), formatDouble(fit.sumOfSquares())}});
+  if (fit.weighted) out << "chi-square   " << formatDouble(fit.chiSquare) << '\n';
+  out << '\n';
+  if (fit.residualStandardDeviation) {
+    out << "residual standard deviation " << formatDouble(*fit.residualStandardDeviation) << " on "
+        << fit.degreesOfFreedom << " degrees of freedom\n\n";
+  }
+
+  // The correlations of the parameters that have a standard error.
+  std::vector<std::size_t> shown;
+  for (std::size_t j = 0; j < fit.names.size(); ++j) {
+    if (fit.standardErrors[j]) shown.push_back(j);
+  }
+  if (shown.size() > 1) {
+    std::vector<TextRow> correlation{{"correlation"}};
+    for (std::size_t b : shown) correlation[0].push_back(fit.names[b]);
+    for (std::size_t a : shown) {
+      TextRow row{fit.names[a]};
+      for (std::size_t b : shown) row.push_back(fit.correlation[a][b] ? correlationText(*fit.correlation[a][b]) : "-");
+      correlation.push_back(row);
+    }
+    out << textTable(correlation) << '\n';
+  }
+
+  out << "evaluations  " << fit.evaluations << " of a budget of " << fit.budget << '\n'
+      << "status       " << fit.status << " (the engine's stop code)\n"
+      << "verdict      " << fit::verdictName(fit.verdict) << ": " << fit.message << '\n';
+  for (std::size_t j = 0; j < fit.names.size(); ++j) {
+    if (fit.atBound[j] == fit::Bound::none) continue;
+    out << "note         " << fit.names[j] << " is on its " << boundName(fit.atBound[j]) << " bound "
+        << formatDouble(fit.fitted[j]) << "; its standard error is that of the fit without the bound\n";
+  }
+  return out.str();
+}
+
+void addUncertaintyJson(nlohmann::ordered_json& entry, const fit::FitResult& fit) {
+  nlohmann::ordered_json errors = nlohmann::ordered_json::object();
+  for (std::size_t j = 0; j < fit.names.size(); ++j) errors[fit.names[j]] = orNull(fit.standardErrors[j]);
+  entry["standard_errors"] = errors;
+  entry["residual_standard_deviation"] = orNull(fit.residualStandardDeviation);
+  entry["degrees_of_freedom"] = fit.degreesOfFreedom;
+  nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+  for (const auto& row : fit.correlation) {
+    nlohmann::ordered_json values = nlohmann::ordered_json::array();
+    for (const std::optional<double>& value : row) values.push_back(orNull(value));
+    rows.push_back(values);
+  }
+  entry["correlation"] = rows;
+  entry["undetermined"] = fit.undetermined;
+}
+
+std::string fitJson(const host::ModelSpec& model, const fit::FitResult& fit, bool absoluteSigma) {
+  nlohmann::ordered_json report;
+  report["model"] = model.prefix;
+  report["parameters"] = nlohmann::ordered_json::object();
+  report["start"] = nlohmann::ordered_json::object();
+  for (std::size_t j = 0; j < fit.names.size(); ++j) {
+    report["parameters"][fit.names[j]] = fit.fitted[j];
+    report["start"][fit.names[j]] = fit.start[j];
+  }
+  report["initial_norm"] = fit.initialNorm;
+  report["final_norm"] = fit.finalNorm;
+  report["sum_of_squares"] = fit.sumOfSquares();
+  if (fit.weighted) {
+    report["chi_square"] = fit.chiSquare;
+    report["absolute_sigma"] = absoluteSigma;
+  }
+  addUncertaintyJson(report, fit);
+  nlohmann::ordered_json fixed = nlohmann::ordered_json::array();
+  nlohmann::ordered_json atBound = nlohmann::ordered_json::object();
+  for (std::size_t j = 0; j < fit.names.size(); ++j) {
+    if (fit.fixed[j]) fixed.push_back(fit.names[j]);
+    if (fit.atBound[j] != fit::Bound::none) atBound[fit.names[j]] = boundName(fit.atBound[j]);
+  }
+  report["fixed"] = fixed;
+  report["at_bound"] = atBound;
+  report["evaluations"] = fit.evaluations;
+  report["budget"] = fit.budget;
+  report["status"] = fit.status;
+  report["verdict"] = fit::verdictName(fit.verdict);
+  report["converged"] = fit.converged;
+  report["message"] = fit.message;
+  // A non-finite number has no JSON form; nlohmann writes it as null.
+  return report.dump(2) + "\n";
+}
+
+}  // namespace modelhost

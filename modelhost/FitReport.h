@@ -1,0 +1,34 @@
+// A finished fit as people and scripts read it: the text report, and the
+// JSON fields of the fit and of its uncertainties.
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "fit/Fit.h"
+#include "host/ModelCatalog.h"
+
+namespace modelhost {
+
+struct FitDataSummary {
+  std::string source;  // where the data came from
+  std::size_t points = 0;
+  bool weighted = false;
+};
+
+// The table of parameters (start, fitted, standard error), the norms, the
+// chi-square of a weighted fit, s on its degrees of freedom, the
+// correlations, the evaluations, the engine's stop code, the verdict and a
+// line for every parameter that is fixed, on a bound or not determined.
+std::string fitText(const host::ModelSpec& model, const FitDataSummary& data, const fit::FitResult& fit);
+
+// standard_errors (keyed like the parameters; null where there is none),
+// residual_standard_deviation, degrees_of_freedom and correlation (rows in
+// parameter order), added to entry.
+void addUncertaintyJson(nlohmann::ordered_json& entry, const fit::FitResult& fit);
+
+// The whole JSON report of a fit.
+std::string fitJson(const host::ModelSpec& model, const fit::FitResult& fit, bool absoluteSigma);
+
+}  // namespace modelhost

@@ -1,0 +1,101 @@
+// The fit's uncertainties through its model-function seam, on problems
+// whose answers are known by hand: a straight line's standard errors and
+// correlation from the regression formulas, parameters the data cannot
+// separate reported as undetermined rather than with huge or NaN errors,
+// and fixed parameters counted out of the degrees of freedom.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <span>
+#include <vector>
+
+#include "fit/Fit.h"
+
+namespace {
+
+using fit::FitParameter;
+
+// A model over t computed in the test.
+fit::FitResult fitFormula(double (*formula)(std::span<const double>, double), const std::vector<double>& t,
+                          const std::vector<double>& y, std::vector<FitParameter> parameters,
+                          const std::vector<double>& sigma = {}, bool absoluteSigma = false) {
+  std::vector<double> values(t.size());
+  const fit::ModelFunction model = [&](std::span<const double> x) {
+    for (std::size_t i = 0; i < t.size(); ++i) values[i] = formula(x, t[i]);
+    return std::span<const double>(values);
+  };
+  return fit::fitModel(model, {y, sigma}, parameters, {0, absoluteSigma});
+}
+
+double line(std::span<const double> x, double t) { return x[0] + x[1] * t; }
+
+// (0,1), (1,3), (2,2), (3,5): slope 1.1, intercept 1.1, residuals −0.1,
+// 0.8, −1.3, 0.6, so SSR = 2.7 and s² = 2.7/2. With t̄ = 1.5, Sxx = 5 and
+// Σt² = 14: SE(slope)² = s²/Sxx, SE(intercept)² = s²·(1/4 + t̄²/Sxx) and
+// their correlation −t̄·√4/√14.
+const std::vector<double> kT{0, 1, 2, 3}, kY{1, 3, 2, 5};
+
+TEST(FitUncertainty, LineThroughFourPointsAsTheRegressionFormulasGiveIt) {
+  const fit::FitResult fit = fitFormula(line, kT, kY, {{"a", 0}, {"b", 0}});
+  ASSERT_TRUE(fit.converged) << fit.message;
+  const double s2 = 2.7 / 2;
+  EXPECT_EQ(fit.degreesOfFreedom, 2);
+  EXPECT_NEAR(*fit.residualStandardDeviation, std::sqrt(s2), 1e-12);
+  EXPECT_NEAR(*fit.standardErrors[1], std::sqrt(s2 / 5), 1e-10);
+  EXPECT_NEAR(*fit.standardErrors[0], std::sqrt(s2 * (0.25 + 2.25 / 5)), 1e-10);
+  EXPECT_NEAR(*fit.correlation[0][1], -1.5 * 2 / std::sqrt(14.0), 1e-10);
+  EXPECT_EQ(*fit.correlation[0][0], 1.0);
+  EXPECT_TRUE(fit.undetermined.empty());
+}
+
+TEST(FitUncertainty, WeightsScaleWithTheChiSquareUnlessSigmaIsKnown) {
+  // Every sigma 2: the same fit, a chi-square a quarter of the sum of
+  // squares; scaled errors as unweighted, known-sigma errors sqrt(4/Sxx).
+  const std::vector<double> sigma(4, 2.0);
+  const fit::FitResult scaled = fitFormula(line, kT, kY, {{"a", 0}, {"b", 0}}, sigma);
+  const fit::FitResult known = fitFormula(line, kT, kY, {{"a", 0}, {"b", 0}}, sigma, true);
+  ASSERT_TRUE(scaled.converged && known.converged);
+  EXPECT_NEAR(scaled.chiSquare, 2.7 / 4, 1e-12);
+  EXPECT_NEAR(scaled.sumOfSquares(), 2.7, 1e-12);
+  EXPECT_NEAR(*scaled.standardErrors[1], std::sqrt(2.7 / 2 / 5), 1e-10);
+  EXPECT_NEAR(*known.standardErrors[1], std::sqrt(4.0 / 5), 1e-10);
+}
+
+TEST(FitUncertainty, AFixedParameterHasNoErrorAndCountsNoDegreeOfFreedom) {
+  // The intercept held at 1.1, its optimum: the slope stays 1.1 and its
+  // error is s'²/Σt² with s'² = 2.7/3.
+  const fit::FitResult fit = fitFormula(line, kT, kY, {{"a", 1.1, true}, {"b", 0}});
+  ASSERT_TRUE(fit.converged) << fit.message;
+  EXPECT_EQ(fit.fitted[0], 1.1);
+  EXPECT_NEAR(fit.fitted[1], 1.1, 1e-12);
+  EXPECT_EQ(fit.degreesOfFreedom, 3);
+  EXPECT_FALSE(fit.standardErrors[0].has_value());
+  EXPECT_NEAR(*fit.standardErrors[1], std::sqrt(2.7 / 3 / 14), 1e-10);
+  EXPECT_FALSE(fit.correlation[0][1].has_value());
+}
+
+TEST(FitUncertainty, ParametersTheDataCannotSeparateAreUndetermined) {
+  // y = a + b·c·t: a and the product b·c are fixed by the data, b and c
+  // apart are not.
+  const auto product = [](std::span<const double> x, double t) { return x[0] + x[1] * x[2] * t; };
+  const fit::FitResult fit = fitFormula(product, kT, kY, {{"a", 0}, {"b", 2}, {"c", 0.25}});
+  EXPECT_EQ(fit.undetermined, (std::vector<std::string>{"b", "c"}));
+  ASSERT_TRUE(fit.standardErrors[0].has_value());
+  EXPECT_NEAR(*fit.standardErrors[0], std::sqrt(2.7 / 1 * (0.25 + 2.25 / 5)), 1e-8);  // one degree of freedom
+  EXPECT_FALSE(fit.standardErrors[1].has_value());
+  EXPECT_FALSE(fit.standardErrors[2].has_value());
+  EXPECT_FALSE(fit.correlation[0][1].has_value());
+  EXPECT_NE(fit.message.find("do not determine b, c"), std::string::npos) << fit.message;
+  EXPECT_NEAR(fit.fitted[1] * fit.fitted[2], 1.1, 1e-7);
+}
+
+TEST(FitUncertainty, NoDegreesOfFreedomNoResidualDeviation) {
+  // Two points, two parameters: an exact fit with nothing left to estimate
+  // the scatter from.
+  const fit::FitResult fit = fitFormula(line, {0, 1}, {1, 3}, {{"a", 0}, {"b", 0}});
+  EXPECT_EQ(fit.degreesOfFreedom, 0);
+  EXPECT_FALSE(fit.residualStandardDeviation.has_value());
+  EXPECT_FALSE(fit.standardErrors[0].has_value());
+}
+
+}  // namespace

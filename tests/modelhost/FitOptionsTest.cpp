@@ -1,0 +1,255 @@
+// modelhost fit's weights, fixed parameters and bounds, in-process, against
+// independent references: the high-precision weighted fits of
+// scripts/exact-minima.py, the exact minimisers, the same fit with a
+// parameter fixed against it bounded there, and the published minimum
+// reached from starts that run off without bounds.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "modelhost/CurveData.h"
+#include "tests/models/ModelExpectations.h"
+#include "tests/support/InProcessModelhost.h"
+#include "tests/support/ScratchFiles.h"
+
+namespace {
+
+using testing_support::ModelExpectations;
+using testing_support::Outcome;
+using testing_support::runModelhost;
+
+double lre(double value, long double exact) {
+  const long double error = std::fabs(static_cast<long double>(value) - exact) / std::fabs(exact);
+  return error == 0 ? 20.0 : static_cast<double>(-std::log10(error));
+}
+
+std::string exactText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+nlohmann::json fitReport(const std::vector<std::string>& arguments, int status = 0) {
+  std::vector<std::string> all{"fit"};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  all.push_back("--json");
+  const Outcome run = runModelhost(all);
+  EXPECT_EQ(run.status, status) << run.err << run.out.substr(0, 2000);
+  EXPECT_EQ(run.err, "");
+  return run.out.empty() ? nlohmann::json() : nlohmann::json::parse(run.out);
+}
+
+template <class Predicate>
+std::vector<const ModelExpectations*> modelsWhere(Predicate predicate) {
+  std::vector<const ModelExpectations*> models;
+  for (const ModelExpectations& model : testing_support::modelExpectations()) {
+    if (predicate(model)) models.push_back(&model);
+  }
+  return models;
+}
+
+std::string prefixOf(const testing::TestParamInfo<const ModelExpectations*>& info) { return info.param->prefix; }
+
+std::string name(std::size_t j) { return "x" + std::to_string(j + 1); }
+
+// ---- Weights: the model's data with a sigma column.
+
+class WeightedFit : public testing::TestWithParam<const ModelExpectations*> {};
+
+TEST_P(WeightedFit, AgreesWithTheHighPrecisionWeightedFit) {
+  const ModelExpectations& model = *GetParam();
+  const testing_support::WeightedFit& want = *model.weightedFit;
+  const modelhost::CurveData data = modelhost::builtinCurveData(model.catalog.dataFile);
+  ASSERT_EQ(want.sigma.size(), data.t.size());
+  std::string csv = "t,y,sigma\n";
+  for (std::size_t i = 0; i < data.t.size(); ++i) {
+    csv += exactText(data.t[i]) + "," + exactText(data.y[i]) + "," + exactText(want.sigma[i]) + "\n";
+  }
+  const std::string path = testing_support::writeFile("weighted-" + model.prefix + ".csv", csv);
+  for (const bool absolute : {false, true}) {
+    SCOPED_TRACE(absolute ? "--absolute-sigma" : "scaled");
+    std::vector<std::string> arguments{model.prefix, "--data", path};
+    if (absolute) arguments.push_back("--absolute-sigma");
+    const nlohmann::json report = fitReport(arguments);
+    ASSERT_EQ(report["verdict"], "minimum") << report["message"];
+    EXPECT_GE(lre(report["chi_square"].get<double>(), want.chiSquare), 9);
+    const auto& errors = absolute ? want.absoluteStandardErrors : want.standardErrors;
+    for (std::size_t j = 0; j < want.parameters.size(); ++j) {
+      EXPECT_GE(lre(report["parameters"][name(j)].get<double>(), want.parameters[j]), 9) << name(j);
+      EXPECT_GE(lre(report["standard_errors"][name(j)].get<double>(), errors[j]), 8) << name(j);
+    }
+    EXPECT_EQ(report["absolute_sigma"], absolute);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, WeightedFit,
+                         testing::ValuesIn(modelsWhere([](const ModelExpectations& m) { return m.weightedFit.has_value(); })),
+                         prefixOf);
+
+// ---- Fixed parameters and bounds, for each curve with an exact minimum.
+
+std::vector<const ModelExpectations*> exactCurves() {
+  return modelsWhere([](const ModelExpectations& m) { return m.exactMinimum.has_value(); });
+}
+
+class FixedAndBounded : public testing::TestWithParam<const ModelExpectations*> {};
+
+TEST_P(FixedAndBounded, X1FixedAtItsOptimumLeavesTheOthersAtTheMinimiser) {
+  const ModelExpectations& model = *GetParam();
+  const auto& exact = model.exactMinimum->parameters;
+  const nlohmann::json report =
+      fitReport({model.prefix, "--fix", "x1=" + exactText(static_cast<double>(exact[0]))});
+  ASSERT_EQ(report["verdict"], "minimum") << report["message"];
+  std::vector<double> fitted;
+  for (std::size_t j = 0; j < exact.size(); ++j) fitted.push_back(report["parameters"][name(j)].get<double>());
+  if (model.accuracy && model.accuracy->canonical) fitted = model.accuracy->canonical(fitted);
+  for (std::size_t j = 1; j < exact.size(); ++j) EXPECT_GE(lre(fitted[j], exact[j]), 8) << name(j);
+  EXPECT_EQ(report["fixed"], nlohmann::json::array({"x1"}));
+  EXPECT_TRUE(report["standard_errors"]["x1"].is_null());
+  EXPECT_TRUE(report["standard_errors"]["x2"].is_number());
+  EXPECT_TRUE(report["correlation"][0][1].is_null());
+  // One parameter fewer to estimate: one more degree of freedom.
+  EXPECT_EQ(report["degrees_of_freedom"], model.catalog.abscissae - exact.size() + 1);
+}
+
+TEST_P(FixedAndBounded, ABoundTheMinimiserCrossesActsAsFixingThere) {
+  // x1 kept below half its optimum ends on the bound, where the others
+  // take the values of the fit with x1 fixed there.
+  const ModelExpectations& model = *GetParam();
+  const double x1 = static_cast<double>(model.exactMinimum->parameters[0]);
+  const std::string side = x1 > 0 ? "--upper" : "--lower";
+  const std::string at = "x1=" + exactText(x1 / 2);
+  std::vector<std::string> start{"--param", "x1=" + exactText(x1 / 4)};
+  const nlohmann::json fixed = fitReport({model.prefix, "--fix", at});
+  std::vector<std::string> boundedArguments{model.prefix, side, at};
+  boundedArguments.insert(boundedArguments.end(), start.begin(), start.end());
+  const nlohmann::json bounded = fitReport(boundedArguments);
+  ASSERT_EQ(fixed["verdict"], "minimum") << fixed["message"];
+  ASSERT_EQ(bounded["verdict"], "minimum") << bounded["message"];
+  EXPECT_EQ(bounded["at_bound"], (nlohmann::json{{"x1", x1 > 0 ? "upper" : "lower"}}));
+  EXPECT_EQ(bounded["parameters"]["x1"].get<double>(), x1 / 2);
+  for (std::size_t j = 1; j < model.exactMinimum->parameters.size(); ++j) {
+    EXPECT_GE(lre(bounded["parameters"][name(j)].get<double>(), fixed["parameters"][name(j)].get<double>()), 7)
+        << name(j);
+  }
+  EXPECT_NEAR(bounded["sum_of_squares"].get<double>(), fixed["sum_of_squares"].get<double>(),
+              1e-9 * fixed["sum_of_squares"].get<double>());
+}
+
+TEST_P(FixedAndBounded, ABoundTheMinimiserDoesNotReachChangesNothing) {
+  const ModelExpectations& model = *GetParam();
+  const double x1 = static_cast<double>(model.exactMinimum->parameters[0]);
+  const nlohmann::json bounded = fitReport({model.prefix, x1 > 0 ? "--lower" : "--upper", "x1=0"});
+  ASSERT_EQ(bounded["verdict"], "minimum") << bounded["message"];
+  EXPECT_EQ(bounded["at_bound"], nlohmann::json::object());
+  std::vector<double> fitted;
+  for (std::size_t j = 0; j < model.exactMinimum->parameters.size(); ++j) {
+    fitted.push_back(bounded["parameters"][name(j)].get<double>());
+  }
+  if (model.accuracy && model.accuracy->canonical) fitted = model.accuracy->canonical(fitted);
+  for (std::size_t j = 0; j < fitted.size(); ++j) EXPECT_GE(lre(fitted[j], model.exactMinimum->parameters[j]), 8) << name(j);
+}
+
+INSTANTIATE_TEST_SUITE_P(Curves, FixedAndBounded, testing::ValuesIn(exactCurves()), prefixOf);
+
+// ---- Starts that run off unbounded and reach the minimum with bounds.
+
+struct BoundedCase {
+  const ModelExpectations* model;
+  testing_support::BoundedStart start;
+};
+
+void PrintTo(const BoundedCase& c, std::ostream* os) { *os << c.model->prefix; }
+
+std::vector<BoundedCase> boundedCases() {
+  std::vector<BoundedCase> cases;
+  for (const ModelExpectations& model : testing_support::modelExpectations()) {
+    for (const testing_support::BoundedStart& start : model.boundedStarts) cases.push_back({&model, start});
+  }
+  return cases;
+}
+
+class BoundedStart : public testing::TestWithParam<BoundedCase> {};
+
+TEST_P(BoundedStart, ReachesThePublishedMinimum) {
+  std::vector<std::string> arguments{GetParam().model->prefix};
+  arguments.insert(arguments.end(), GetParam().start.arguments.begin(), GetParam().start.arguments.end());
+  const nlohmann::json report = fitReport(arguments);
+  EXPECT_EQ(report["verdict"], "minimum") << report["message"];
+  const double sum = report["sum_of_squares"].get<double>();
+  EXPECT_LT(std::fabs(sum - GetParam().start.sumOfSquares), 1e-5 * GetParam().start.sumOfSquares) << sum;
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, BoundedStart, testing::ValuesIn(boundedCases()),
+                         [](const testing::TestParamInfo<BoundedCase>& info) {
+                           return info.param.model->prefix + std::to_string(info.index);
+                         });
+
+// ---- What the options refuse: one line, exit status 2.
+
+struct BadOption {
+  const char* name;
+  std::vector<std::string> arguments;  // after "fit osborne1"
+  std::string data;                    // --data file content, if any
+  std::string mentions;
+};
+
+void PrintTo(const BadOption& b, std::ostream* os) { *os << b.name; }
+
+class FitOptionsBadInput : public testing::TestWithParam<BadOption> {};
+
+TEST_P(FitOptionsBadInput, OneLineStatusTwo) {
+  std::vector<std::string> arguments{"fit", "osborne1"};
+  arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+  if (!GetParam().data.empty()) {
+    arguments.push_back("--data");
+    arguments.push_back(testing_support::writeFile(std::string("options-") + GetParam().name + ".csv", GetParam().data));
+  }
+  const Outcome run = runModelhost(arguments);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(testing_support::lines(run.err).size(), 1u) << run.err;
+  EXPECT_NE(run.err.find(GetParam().mentions), std::string::npos) << run.err;
+}
+
+const std::string kWeighted = "t,y,sigma\n0,1,0.1\n10,0.9,0.1\n20,0.8,0.1\n30,0.7,0.1\n40,0.6,0.1\n50,0.5,0.1\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FitOptionsBadInput,
+    testing::Values(
+        BadOption{"FixUnknownParameter", {"--fix", "x9=1"}, "", "x9"},
+        BadOption{"FixTwice", {"--fix", "x1=1", "--fix", "X1=2"}, "", "more than once"},
+        BadOption{"FixNotANumber", {"--fix", "x1=one"}, "", "one"},
+        BadOption{"FixEveryParameter",
+                  {"--fix", "x1=1", "--fix", "x2=1", "--fix", "x3=1", "--fix", "x4=1", "--fix", "x5=1"}, "",
+                  "every parameter"},
+        BadOption{"FixAndStartTheSame", {"--fix", "x1=1", "--param", "x1=2"}, "", "both --param and --fix"},
+        BadOption{"BoundOnAFixedParameter", {"--fix", "x1=1", "--lower", "x1=0"}, "", "fixed"},
+        BadOption{"LowerAboveUpper", {"--lower", "x2=3", "--upper", "x2=2"}, "", "above --upper"},
+        BadOption{"StartBelowItsLowerBound", {"--lower", "x1=0.6"}, "", "outside its bounds"},
+        BadOption{"StartAboveItsUpperBound", {"--upper", "x2=1"}, "", "outside its bounds"},
+        BadOption{"BoundNotAssigned", {"--lower", "x1"}, "", "NAME=VALUE"},
+        BadOption{"SigmaZero", {}, "t,y,sigma\n0,1,0.1\n10,0.9,0\n", "line 3"},
+        BadOption{"SigmaNegative", {}, "t,y,sigma\n0,1,-0.1\n", "line 2"},
+        BadOption{"SigmaInfinite", {}, "t,y,sigma\n0,1,0.1\n10,0.9,inf\n", "line 3"},
+        BadOption{"SigmaMissing", {}, "t,y,sigma\n0,1,0.1\n10,0.9\n", "line 3"},
+        BadOption{"UnknownThirdColumn", {}, "t,y,weight\n0,1,0.1\n", "t,y,sigma"},
+        BadOption{"AbsoluteSigmaWithoutSigma", {"--absolute-sigma"}, "", "sigma column"},
+        BadOption{"FewerPointsThanFreeParameters", {"--fix", "x1=0.4"}, "t,y,sigma\n0,1,1\n10,1,1\n20,1,1\n", "free parameters"}),
+    [](const testing::TestParamInfo<BadOption>& info) { return std::string(info.param.name); });
+
+TEST(FitOptions, AsManyPointsAsFreeParametersAreEnough) {
+  // Four points for the four free parameters left by fixing x1: fitted
+  // through every point, with nothing left to estimate the scatter from.
+  const nlohmann::json report =
+      fitReport({"osborne1", "--fix", "x1=0.4", "--data",
+                 testing_support::writeFile("four-points.csv", "t,y\n0,1\n10,0.9\n20,0.85\n30,0.8\n")});
+  EXPECT_EQ(report["degrees_of_freedom"], 0);
+  EXPECT_TRUE(report["residual_standard_deviation"].is_null());
+}
+
+}  // namespace
