@@ -42,6 +42,8 @@ struct SurfaceCallSpec {
   std::size_t xAxisLength, yAxisLength;    // variable arrays 1 and 2
 };
 
+// Throws std::invalid_argument when coefficient properties and values
+// differ in number.
 CallLayout layOutSurfaceCall(const SurfaceCallSpec& call);
 
 }  // namespace host

@@ -50,9 +50,13 @@ class CoefficientValues {
 // The grid loop: point j takes its coordinates from the input arrays, a
 // coordinate whose count is 1 or less staying at its start. In and Out are
 // restrict-qualified pointers where nothing stored can reach what is read.
+// Kept out of line: inlined, the two starts the axes still need stay live
+// across the loop, and with the coefficients' scalar and vector copies that
+// is one register more than SSE has, so the vectorised loop reloads one
+// coefficient from the stack at every pair of points.
 template <class Surface, class C, class In = const double*, class Out = double*>
-void gridLoop(std::int32_t points, bool readX, bool readY, double x, double y, In xIn, In yIn,
-              Out z, const C& c) {
+[[gnu::noinline]] void gridLoop(std::int32_t points, bool readX, bool readY, double x, double y,
+                                In xIn, In yIn, Out z, const C& c) {
   for (std::int32_t j = 0; j < points; ++j) {
     if (readX) x = xIn[j];
     if (readY) y = yIn[j];

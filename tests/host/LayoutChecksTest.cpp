@@ -3,10 +3,12 @@
 
 #include <functional>
 #include <span>
+#include <stdexcept>
 #include <utility>
 
 #include "host/CallChecks.h"
 #include "host/CallLayout.h"
+#include "host/CallRecipes.h"
 #include "host/CurveCall.h"
 #include "host/LookupRecorder.h"
 #include "host/ModuleLoader.h"
@@ -81,6 +83,44 @@ TEST(LayoutChecks, CurveCallRefusesMoreParametersThanItHolds) {
   EXPECT_THROW(host::CurveCall(module.entries("Osb1"), wide, wide.abscissae), std::invalid_argument);
   wide.parameters.pop_back();
   EXPECT_NO_THROW(host::CurveCall(module.entries("Osb1"), wide, wide.abscissae));
+}
+
+// A recipe lays out one value per property, or refuses: fewer values than
+// properties would leave a parameter the model looks up unplaced, more would
+// read properties past the list.
+TEST(LayoutChecks, RecipesRefuseValuesAndPropertiesThatDifferInNumber) {
+  const int curveProperties[] = {15, 18, 19};
+  const int surfaceProperties[] = {1, 2, 3, 4, 5, 6};
+  const double values[] = {0.5, -1.5, 2.25, 3.0, -4.0, 8.0, 16.0};
+  const auto curve = [&](std::size_t n) {
+    return host::layOutCurveCall({.count = 1,
+                                  .parameterProperties = curveProperties,
+                                  .parameters = std::span(values, n),
+                                  .abscissae = std::span(values, 1),
+                                  .outputLength = 1});
+  };
+  const auto surface = [&](std::size_t n) {
+    return host::layOutSurfaceCall({.coefficientProperties = surfaceProperties,
+                                    .coefficients = std::span(values, n),
+                                    .nx = 1, .ny = 1,
+                                    .xStart = 0, .xEnd = 1, .yStart = 0, .yEnd = 1,
+                                    .zLength = 1, .xAxisLength = 1, .yAxisLength = 1});
+  };
+  const struct {
+    const char* recipe;
+    std::function<host::CallLayout(std::size_t)> layOut;
+    std::span<const int> properties;
+  } recipes[] = {{"curve", curve, curveProperties}, {"surface", surface, surfaceProperties}};
+  for (const auto& [recipe, layOut, properties] : recipes) {
+    SCOPED_TRACE(recipe);
+    for (std::size_t n : {std::size_t{0}, properties.size() - 1, properties.size() + 1}) {
+      EXPECT_THROW(layOut(n), std::invalid_argument) << n << " values";
+    }
+    host::CallLayout layout = layOut(properties.size());
+    for (std::size_t k = 0; k < properties.size(); ++k) {
+      EXPECT_EQ(layout.realProperty(properties[k]), values[k]) << "property " << properties[k];
+    }
+  }
 }
 
 // Before the first evaluation a curve call's layout holds the published

@@ -1,7 +1,10 @@
 // The substitute host's own behaviour: the answer to a lookup of an item
-// the layout does not hold, and calls from several threads at once.
+// the layout does not hold, a trace with less room than the lookups, and
+// calls from several threads at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <thread>
 
 #include "host/CallLayout.h"
@@ -43,6 +46,62 @@ TEST(SubstituteHost, LookupOfAnUnplacedItemIsAMissIntoScratch) {
   EXPECT_TRUE(host::isRealCanary(layout.resultData()[missingOutput]));
 }
 
+// A trace keeps the first lookups that fit its room and counts every one;
+// nothing past the room is written. Five lookups against each room: none,
+// one, one short, exact, more than enough.
+class SubstituteHostTrace : public testing::TestWithParam<std::int32_t> {};
+
+TEST_P(SubstituteHostTrace, KeepsWhatFitsAndCountsEveryLookup) {
+  const std::int32_t room = GetParam();
+  host::CallLayout layout;
+  layout.setRealProperty(15, 2.5);
+  layout.addOutputArray(1, 4);
+  void* table = layout.typeArg();
+  const host::ModelModule module(host::defaultModulePath());
+  const std::int32_t* block = module.typeidentif();
+  // Properties 15, 16, 17, then output arrays 1 and 2: five lookups.
+  const auto lookUpFive = [&](void* ctxArg) {
+    std::int32_t offset = -1;
+    for (int n = 15; n <= 17; ++n) {
+      getpropertyoftype_(table, block + identifiers::kPropertyBase + n - 1, ctxArg, &offset);
+    }
+    getoutputaroftype_(table, block + identifiers::kOutputArrayBase, ctxArg, &offset);
+    getoutputaroftype_(table, block + identifiers::kOutputArrayBase + 1, ctxArg, &offset);
+  };
+  const std::vector<std::string> all{"P15", "P16 (miss)", "P17 (miss)", "O1", "O2 (miss)"};
+  const auto kept = static_cast<std::size_t>(std::min(room, 5));
+  const std::vector<std::string> first(all.begin(),
+                                       all.begin() + static_cast<std::ptrdiff_t>(kept));
+
+  // The trace as a host fills it in, with three guard records after its room.
+  constexpr int kGuards = 3;
+  std::vector<LookupRecord> records(static_cast<std::size_t>(room + kGuards));
+  std::memset(records.data(), 0xA5, records.size() * sizeof(LookupRecord));
+  const std::vector<LookupRecord> untouched = records;
+  LookupTrace trace{};
+  trace.records = records.data();
+  trace.capacity = room;
+  lookUpFive(&trace);
+  EXPECT_EQ(trace.count, 5);
+  EXPECT_EQ(std::memcmp(records.data() + room, untouched.data() + room,
+                        kGuards * sizeof(LookupRecord)),
+            0)
+      << "a record written past the room of " << room;
+  std::vector<std::string> labels;
+  for (std::size_t k = 0; k < kept; ++k) labels.push_back(host::lookupLabel(records[k]));
+  EXPECT_EQ(labels, first);
+
+  // The recorder over a trace of the same room; its observer sees all five.
+  host::LookupRecorder recorder(static_cast<std::size_t>(room));
+  int observed = 0;
+  recorder.setObserver([&observed](const LookupRecord&) { ++observed; });
+  lookUpFive(recorder.ctxArg());
+  EXPECT_EQ(recorder.count(), 5u);
+  EXPECT_EQ(recorder.labels(), first);
+  EXPECT_EQ(observed, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, SubstituteHostTrace, testing::Values(0, 1, 4, 5, 7));
 
 TEST(SubstituteHost, ThreadsWithTheirOwnLayoutsCallAtOnce) {
   const host::ModelModule module(host::defaultModulePath());
