@@ -40,6 +40,12 @@ const double kRichardsonStep = std::pow(kEpsilon, 0.2) / 2;
 const double kOneSidedStep = std::cbrt(kEpsilon);
 constexpr int kPolishingSteps = 2;
 constexpr double kPolishingSlack = 1e-12;
+// Calls per free parameter for a look along a valley's floor, and how much
+// lower or higher its floor must be to count: far above the rounding of a
+// chi-square, far below any change that matters.
+constexpr int kValleyProbeBudget = 100;
+constexpr double kValleySlack = 1e-10;
+constexpr double kValleyStep = 0.1;
 
 // A residual vector so large that the engine rejects the trial point as a
 // failed step (its sum of squares is far above any finite one), yet finite,
@@ -234,6 +240,95 @@ Matrix polish(Problem& problem, const std::vector<FitParameter>& parameters, End
   return jacobian;
 }
 
+// A search from x with a budget of its own; returns the point it ends at
+// and its chi-square there.
+std::pair<std::vector<double>, double> searchFrom(Problem& problem, std::vector<double> x, int budget) {
+  Vector u(static_cast<Eigen::Index>(problem.free.size()));
+  for (std::size_t c = 0; c < problem.free.size(); ++c) {
+    u[static_cast<Eigen::Index>(c)] = problem.transforms[c].internal(x[problem.free[c]]);
+  }
+  const int savedBudget = problem.budget;
+  const bool savedSpent = problem.budgetSpent;
+  problem.whole = x;
+  problem.budget = problem.evaluations + budget;
+  problem.searching = true;
+  runEngine(problem, u);
+  problem.searching = false;
+  problem.budget = savedBudget;
+  problem.budgetSpent = savedSpent;
+  std::vector<double> ended = wholeFromInternal(problem, u);
+  Vector r(static_cast<Eigen::Index>(problem.data->y.size()));
+  const bool finite = residualsAt(problem, ended, r);
+  return {ended, finite ? r.squaredNorm() : std::numeric_limits<double>::infinity()};
+}
+
+// A drift along a curved valley out to infinity ends where a straight
+// look farther out is much worse: the valley bends. Its floor is followed
+// instead: a step along the Jacobian's flattest direction, outwards (the
+// grown parameters at most doubled), and a short search from there back
+// to the floor. A floor farther out and no higher is a drift.
+struct ValleyStep {
+  std::vector<double> floor;
+  double chiSquare;
+};
+
+std::optional<ValleyStep> stepAlongValley(Problem& problem, const std::vector<FitParameter>& parameters,
+                                          const std::vector<double>& from, const std::vector<bool>& grown) {
+  EndPoint at{from, Vector(static_cast<Eigen::Index>(problem.data->y.size())), std::vector<Bound>(from.size(), Bound::none)};
+  if (!residualsAt(problem, at.x, at.r)) return std::nullopt;
+  const Matrix jacobian = endJacobian(problem, parameters, at);
+  const Eigen::Index p = jacobian.cols();
+  Vector norms = jacobian.colwise().norm().transpose();
+  if (p == 0 || (norms.array() == 0).any() || !jacobian.allFinite()) return std::nullopt;
+  const Eigen::HouseholderQR<Matrix> qr(jacobian * norms.cwiseInverse().asDiagonal());
+  const Matrix r = qr.matrixQR().topRows(std::min(p, jacobian.rows())).triangularView<Eigen::Upper>();
+  const Eigen::JacobiSVD<Matrix> svd(r, Eigen::ComputeFullV);
+  Vector direction = svd.matrixV().col(p - 1).cwiseQuotient(norms);
+  double outward = 0;
+  for (Eigen::Index c = 0; c < p; ++c) {
+    const std::size_t j = problem.free[static_cast<std::size_t>(c)];
+    if (grown[j]) outward += from[j] * direction[c];
+  }
+  if (outward < 0) direction = -direction;
+  double step = std::numeric_limits<double>::infinity();
+  for (Eigen::Index c = 0; c < p; ++c) {
+    const std::size_t j = problem.free[static_cast<std::size_t>(c)];
+    if (grown[j] && from[j] * direction[c] > 0) step = std::min(step, kValleyStep * std::fabs(from[j] / direction[c]));
+  }
+  if (!std::isfinite(step)) return std::nullopt;
+  std::vector<double> x = from;
+  for (Eigen::Index c = 0; c < p; ++c) {
+    const std::size_t j = problem.free[static_cast<std::size_t>(c)];
+    x[j] += step * direction[c];
+    if (x[j] < parameters[j].lower || x[j] > parameters[j].upper) return std::nullopt;
+  }
+  auto [floor, chiSquare] = searchFrom(problem, x, kValleyProbeBudget * static_cast<int>(p));
+  return ValleyStep{std::move(floor), chiSquare};
+}
+
+double largestGrown(const std::vector<double>& x, const std::vector<bool>& grown) {
+  double largest = 0;
+  for (std::size_t j = 0; j < x.size(); ++j) {
+    if (grown[j]) largest = std::max(largest, std::fabs(x[j]));
+  }
+  return largest;
+}
+
+void probeValley(Problem& problem, const std::vector<FitParameter>& parameters, const EndPoint& end,
+                 FitEvidence& evidence) {
+  const std::optional<ValleyStep> next = stepAlongValley(problem, parameters, end.x, evidence.grewLarge);
+  if (!next || !std::isfinite(next->chiSquare)) return;
+  const double noHigher = evidence.finalSumOfSquares * (1 + kValleySlack);
+  const bool fartherOut = largestGrown(next->floor, evidence.grewLarge) > largestGrown(end.x, evidence.grewLarge);
+  if (fartherOut && next->chiSquare <= noHigher) {
+    evidence.fartherIsNoWorse = true;
+    evidence.valleySumOfSquares = next->chiSquare;
+  } else if (next->chiSquare < evidence.finalSumOfSquares * (1 - kValleySlack)) {
+    // Not farther out, but lower: the search stopped short of the floor.
+    evidence.lowerNearby = next->chiSquare;
+  }
+}
+
 // What the verdict needs to know about the end point, from the Jacobian there.
 void measureEnd(Problem& problem, const std::vector<FitParameter>& parameters, const EndPoint& end,
                 const Matrix& jacobian, FitEvidence& evidence) {
@@ -282,6 +377,16 @@ void measureEnd(Problem& problem, const std::vector<FitParameter>& parameters, c
     Vector r(m);
     residualsAt(problem, farther, r);
     evidence.fartherIsNoWorse = r.squaredNorm() <= evidence.finalSumOfSquares * (1 + 1e-6);
+    // Along a curved valley the straight look fails: its floor is followed
+    // outwards; and a valley so flat that the Jacobian leaves a grown
+    // parameter undetermined leads on out as far as the search goes.
+    if (!evidence.fartherIsNoWorse) probeValley(problem, parameters, end, evidence);
+    if (!evidence.fartherIsNoWorse && !evidence.lowerNearby) {
+      const std::vector<bool> undetermined = uncertaintyFrom(jacobian, 1.0).undetermined;
+      for (std::size_t c = 0; c < problem.free.size(); ++c) {
+        if (evidence.grewLarge[problem.free[c]] && undetermined[c]) evidence.fartherIsNoWorse = evidence.flatValley = true;
+      }
+    }
   }
 }
 
@@ -399,7 +504,7 @@ FitResult fitModel(const ModelFunction& model, const FitData& data,
       }
     }
   }
-  if (!result.undetermined.empty() && result.verdict != FitVerdict::frozen) {
+  if (!result.undetermined.empty() && result.verdict != FitVerdict::frozen && result.verdict != FitVerdict::runaway) {
     std::string list;
     for (const std::string& name : result.undetermined) list += (list.empty() ? "" : ", ") + name;
     result.message += "; the data do not determine " + list + " (no standard errors)";

@@ -61,10 +61,14 @@ Verdict judgeFit(const FitEvidence& e) {
       if (!e.grewLarge[j]) continue;
       values += (values.empty() ? "" : ", ") + e.names[j] + " = " + number(e.fitted[j]);
     }
-    return {FitVerdict::runaway,
-            "not a minimum: " + values + " run off towards infinity while the sum of squares "
-            "approaches " + number(e.finalSumOfSquares) +
-                " (its limit there); start nearer the data's minimum"};
+    const std::string limit =
+        e.valleySumOfSquares ? number(*e.valleySumOfSquares) + " or less, farther out along the valley the fit followed"
+        : e.flatValley       ? number(e.finalSumOfSquares) + " or less, along a valley so flat that the data do not "
+                                                             "determine them"
+                             : number(e.finalSumOfSquares) + " (its limit there)";
+    return {FitVerdict::runaway, "not a minimum: " + values +
+                                     " run off towards infinity while the sum of squares approaches " + limit +
+                                     "; start nearer the data's minimum"};
   }
   if (e.budgetSpent) {
     return {FitVerdict::budget, "not converged: the budget of " + std::to_string(e.budget) +
@@ -80,6 +84,10 @@ Verdict judgeFit(const FitEvidence& e) {
                           : "";
     return {FitVerdict::noReduction,
             "not fitted: no trial point lowered the sum of squares" + why + "; choose another start"};
+  }
+  if (e.lowerNearby) {
+    return {FitVerdict::stalled, "not a minimum: the fit stopped short; a sum of squares of " +
+                                     number(*e.lowerNearby) + " lies near its end; try another start"};
   }
   if (!stationary) {
     return {FitVerdict::stalled, "not a minimum: the fit stopped where the gradient is not zero "

@@ -5,6 +5,7 @@
 // one line saying which parameters are at fault, or what ran out.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,10 +26,16 @@ struct FitEvidence {
   // At the fitted parameters, from central differences:
   std::vector<bool> zeroColumn;  // the model does not change with this parameter at any point
   double gradientCosine = 0;     // max over j of |J_j·r| / (|J_j| |r|); NaN when not finite
-  // Parameters that grew by orders of magnitude, and whether taking them
-  // ten times further out leaves the sum of squares where it is (or lower).
+  // Parameters that grew by orders of magnitude, and whether farther out
+  // the sum of squares is where it is or lower: the grown parameters ten
+  // times farther out, or the floor of the valley followed outwards from
+  // the end (its sum of squares then in valleySumOfSquares).
   std::vector<bool> grewLarge;
   bool fartherIsNoWorse = false;
+  std::optional<double> valleySumOfSquares;
+  bool flatValley = false;  // the Jacobian leaves a grown parameter undetermined
+  // A lower sum of squares found near the end, not farther out.
+  std::optional<double> lowerNearby;
 };
 
 // The largest gradient cosine still taken as a stationary point: the

@@ -102,7 +102,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {1, 2, 3}, {0, 0, 0}, {2}, 0, FitVerdict::noReduction,
                  {"no trial point lowered", "infinite or NaN"}, {}, kNaN},
         SeamCase{"StallsOnTheBudget", line, {0, 1, 2, 3}, {1, 3, 2, 5}, {0, 0}, 3,
-                 FitVerdict::budget, {"budget of 3", "--budget"}, {}, kNaN}),
+                 FitVerdict::budget, {"budget of 3", "--budget"}, {}, kNaN},
+        // A slope of 1/5000 with a little scatter: x2 grows 5000-fold from
+        // its start and is a minimum there all the same, since farther out
+        // (and along the valley) the sum of squares rises.
+        SeamCase{"FarFromItsStartStillAMinimum",
+                 [](std::span<const double> x, double t) { return x[0] + t / x[1]; },
+                 {1, 2, 3, 4, 5, 6},
+                 {1 + 1 / 5000.0 + 1e-4, 1 + 2 / 5000.0 - 1e-4, 1 + 3 / 5000.0 + 1e-4, 1 + 4 / 5000.0 - 1e-4,
+                  1 + 5 / 5000.0 + 1e-4, 1 + 6 / 5000.0 - 1e-4},
+                 {0, 1}, 0, FitVerdict::minimum, {"converged"}, {}, kNaN}),
     [](const testing::TestParamInfo<SeamCase>& info) { return std::string(info.param.name); });
 
 // Evidence of a fit that stopped short of a stationary point.
@@ -119,6 +128,15 @@ fit::FitEvidence stoppedShort() {
   e.grewLarge = {false, false};
   e.gradientCosine = 1e-3;
   return e;
+}
+
+TEST(FitVerdictRules, StationaryUpToAGradientCosineOfOneInAMillion) {
+  // The documented threshold, on either side of it.
+  fit::FitEvidence e = stoppedShort();
+  e.gradientCosine = 0.9e-6;
+  EXPECT_EQ(fit::judgeFit(e).kind, FitVerdict::minimum);
+  e.gradientCosine = 1.1e-6;
+  EXPECT_EQ(fit::judgeFit(e).kind, FitVerdict::stalled);
 }
 
 TEST(FitVerdictRules, NonZeroGradientIsAStallNotAMinimum) {

@@ -144,17 +144,48 @@ TEST(Fit, BudgetOptionLimitsTheEvaluations) {
   EXPECT_NE(report["message"].get<std::string>().find("--budget"), std::string::npos);
 }
 
-TEST(Fit, TextReportEndsWithTheVerdict) {
-  const Outcome run = runModelhost({"fit", "osborne2", "--param", "x6=30", "--param", "x7=50",
-                                    "--param", "x8=70", "--param", "x9=20", "--param", "x10=45",
-                                    "--param", "x11=55"});
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.out.find("verdict      frozen: not a minimum: x2, x3, x4, x6, x7, x8, x9, x10, x11 "
-                         "never moved"),
-            std::string::npos)
-      << run.out;
+// The ends the models' expectations give for particular starts: the
+// verdict in the JSON and in the text report's verdict line, the message
+// naming what it must, and exit status 1 for anything but a minimum.
+struct EndCase {
+  const ModelExpectations* model;
+  testing_support::FitEnd end;
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.model->prefix << "_" << c.end.name; }
+
+std::vector<EndCase> endCases() {
+  std::vector<EndCase> cases;
+  for (const ModelExpectations& model : testing_support::modelExpectations()) {
+    for (const testing_support::FitEnd& end : model.fitEnds) cases.push_back({&model, end});
+  }
+  return cases;
 }
 
+class FitEnds : public testing::TestWithParam<EndCase> {};
+
+TEST_P(FitEnds, AsTheModelsExpectationsSay) {
+  const testing_support::FitEnd& end = GetParam().end;
+  std::vector<std::string> arguments{"fit", GetParam().model->prefix};
+  arguments.insert(arguments.end(), end.arguments.begin(), end.arguments.end());
+  const Outcome text = runModelhost(arguments);
+  arguments.push_back("--json");
+  const Outcome json = runModelhost(arguments);
+  const int status = end.verdict == "minimum" ? 0 : 1;
+  EXPECT_EQ(text.status, status) << text.err;
+  EXPECT_EQ(json.status, status) << json.err;
+  const nlohmann::json report = nlohmann::json::parse(json.out);
+  EXPECT_EQ(report["verdict"], end.verdict) << report["message"];
+  EXPECT_EQ(report["converged"], end.verdict == "minimum");
+  const std::string message = report["message"].get<std::string>();
+  for (const std::string& word : end.mentions) EXPECT_NE(message.find(word), std::string::npos) << word << " in " << message;
+  EXPECT_NE(text.out.find("\nverdict      " + end.verdict + ": " + message + "\n"), std::string::npos) << text.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, FitEnds, testing::ValuesIn(endCases()),
+                         [](const testing::TestParamInfo<EndCase>& info) {
+                           return info.param.model->prefix + "_" + info.param.end.name;
+                         });
 
 TEST(Fit, DataWithAByteOrderMarkOrOnStandardInput) {
   const Outcome data = runModelhost({"eval", "osborne1", "--param", "x1=0.4", "--param", "x2=2",

@@ -83,6 +83,16 @@ ModelExpectations expectBard() {
       // minimum instead of running off.
       .boundedStarts = {{{"--param", "x1=10", "--param", "x2=10", "--param", "x3=10", "--lower", "x2=0", "--lower", "x3=0"}, 8.21487e-3},
                         {{"--param", "x1=100", "--param", "x2=100", "--param", "x3=100", "--lower", "x2=0", "--lower", "x3=0"}, 8.21487e-3}},
+      // From 10 x0, x2 and x3 run off: with a budget of 100 calls they end
+      // near −8·10⁴, beyond 1000 times their start of 10, and the fit is
+      // called a run-off; with 50 they end near −6·10³, below it, and the
+      // budget is what stopped it.
+      .fitEnds = {{"TenX0FarOutWithinTheBudget",
+                   {"--param", "x1=10", "--param", "x2=10", "--param", "x3=10", "--budget", "100"}, "runaway",
+                   {"x2 = ", "x3 = ", "run off towards infinity"}},
+                  {"TenX0NotYetFarOut",
+                   {"--param", "x1=10", "--param", "x2=10", "--param", "x3=10", "--budget", "50"}, "budget",
+                   {"budget of 50", "--budget"}}},
       // Linux reaches 12.1 and 11.6.
       .accuracy = AccuracyFloors{.onLinux = {11.5, 11}, .onWindows = {9, 9}},
   };

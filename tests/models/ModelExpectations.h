@@ -62,6 +62,15 @@ struct AliasingSetup {
   std::vector<double> abscissae;  // curves only
 };
 
+// How a fit ends from a start given by modelhost fit's arguments (after the
+// model), and what its message must name.
+struct FitEnd {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::string verdict;
+  std::vector<std::string> mentions;
+};
+
 // How a fit from a start ends.
 struct StartEnd {
   std::string name;  // "x0", "10 x0", "NIST MGH17 start 1", ...
@@ -185,6 +194,7 @@ struct ModelExpectations {
   std::optional<ExactUncertainty> certifiedUncertainty{};
   std::optional<WeightedFit> weightedFit{};
   std::vector<BoundedStart> boundedStarts{};
+  std::vector<FitEnd> fitEnds{};
   std::optional<AccuracyFloors> accuracy{};
 };
 

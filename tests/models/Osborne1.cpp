@@ -91,6 +91,15 @@ ModelExpectations expectOsborne1() {
       // NIST StRD MGH17's certified standard deviations of the estimates
       // and residual standard deviation (correlations are not certified).
       .certifiedUncertainty = ExactUncertainty{1.3970497866e-3L, 28, {2.0723153551e-3L, 2.2031669222e-1L, 2.2175707739e-1L, 4.4861358114e-4L, 8.9471996575e-4L}, {}},
+      // From rates of zero (or near it) the fit drifts along a valley out to
+      // infinity: as x4, x5 → 0 with x2, x3 → ±∞ the curve tends to a
+      // quadratic, whose sum of squares, 0.0466948, is approached but never
+      // reached; no minimum there.
+      .fitEnds = {{"RatesFromZero", {"--param", "x4=0", "--param", "x5=0"}, "runaway",
+                   {"x1 = ", "x3 = ", "run off towards infinity"}},
+                  {"SecondRateFromZero", {"--param", "x5=0"}, "runaway", {"x1 = ", "run off towards infinity"}},
+                  {"SmallRates", {"--param", "x4=0.001", "--param", "x5=0.002"}, "runaway",
+                   {"x1 = ", "run off towards infinity"}}},
       // Linux reaches 10.5 and 9.9 from x0, the Windows build 10.4 and 10.0.
       .accuracy = AccuracyFloors{.onLinux = {10, 9.5},
                                  .onWindows = {8.5, 8.5},
