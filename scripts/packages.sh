@@ -8,8 +8,9 @@ native_packages=(cmake ninja-build g++ pkg-config libgtest-dev googletest libben
                  go-md2man man-db)
 # The libFuzzer run: clang and its sanitizer runtimes.
 fuzz_packages=(clang-14 libclang-rt-14-dev)
-# The Linux packages: dpkg-shlibdeps for the .deb's dependencies.
-package_packages=(dpkg-dev)
+# The Linux packages: dpkg-shlibdeps for the .deb's dependencies, lintian
+# to check the .deb.
+package_packages=(dpkg-dev lintian)
 # The 32-bit Windows build and wine to run it.
 win32_packages=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386)
 
