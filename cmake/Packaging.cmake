@@ -46,6 +46,7 @@ else()
   set(_changelog ${PROJECT_SOURCE_DIR}/packaging/changelog)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_changelog})
   file(STRINGS ${_changelog} _entry LIMIT_COUNT 1)
+  string(REPLACE "\\;" ";" _entry "${_entry}")  # (file(STRINGS) escapes them)
   string(REPLACE "." "\\." _version_pattern "${PROJECT_VERSION}")
   if(NOT _entry MATCHES "^testmodels \\(${_version_pattern}-([0-9][0-9.]*)\\) ")
     message(FATAL_ERROR "${_changelog}: the latest entry, '${_entry}', is not for "
