@@ -1,8 +1,11 @@
 # Read by cpack once per generator (CPACK_PROJECT_CONFIG_FILE): the .deb
 # installs under /usr; the archives hold the tree relative to their top
-# folder, to be unpacked anywhere.
+# folder, to be unpacked anywhere. Every package's binaries are stripped;
+# the .deb gains what Debian's tools would add.
+set(CPACK_PRE_BUILD_SCRIPTS ${CPACK_TESTMODELS_SOURCE_DIR}/cmake/CPackStripBinaries.cmake)
 if(CPACK_GENERATOR STREQUAL "DEB")
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  list(APPEND CPACK_PRE_BUILD_SCRIPTS ${CPACK_TESTMODELS_SOURCE_DIR}/cmake/CPackDebianFiles.cmake)
 else()
   set(CPACK_PACKAGING_INSTALL_PREFIX "")
 endif()

@@ -41,6 +41,16 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(i.86|x86)$")
   add_compile_options(-msse2 -mfpmath=sse)
 endif()
 
+# A shared library is linked against the C library it runs on, as Debian's
+# tools require of every shared library, even where only the start-up
+# code's weak reference to __cxa_finalize binds to it: the toolchain's
+# default --as-needed would drop it. Nothing else of what it imports changes.
+function(testmodels_links_libc target)
+  if(NOT WIN32)
+    target_link_libraries(${target} PRIVATE "-Wl,--push-state,--no-as-needed,-lc,--pop-state")
+  endif()
+endfunction()
+
 if(MINGW)
   # Link the C and C++ runtimes and winpthread in, so the DLLs import only
   # libCalvexCom.dll and system DLLs, and the programs start under wine.

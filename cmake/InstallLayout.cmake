@@ -6,7 +6,8 @@
 # the program, so the tree works wherever it is unpacked.
 #
 # Windows: a folder per part, as a user unpacking a zip expects.
-# Linux:   the usual prefix tree, the libraries in a private directory.
+# Linux:   the usual prefix tree, the libraries in a private directory, and
+#          modelhost's manual page.
 
 if(WIN32)
   set(TESTMODELS_INSTALL_PROGRAMDIR modelhost)
@@ -20,6 +21,7 @@ else()
   set(TESTMODELS_INSTALL_MODULEDIR lib/testmodels/module)
   set(TESTMODELS_INSTALL_DOCDIR share/doc/testmodels)
   set(TESTMODELS_INSTALL_DATADIR share/testmodels/data)
+  set(TESTMODELS_INSTALL_MANDIR share/man/man1)
 endif()
 
 # The module's folder as seen from the program, with a trailing slash

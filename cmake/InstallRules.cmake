@@ -33,6 +33,25 @@ function(testmodels_install_data)
 endfunction()
 testmodels_after_models(testmodels_install_data)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${TESTMODELS_INSTALL_DOCDIR})
+if(NOT WIN32)
+  install(FILES ${TESTMODELS_MANUAL_PAGE} DESTINATION ${TESTMODELS_INSTALL_MANDIR})
+endif()
+
+# What the binaries are made of and under which licences, in Debian's
+# machine-readable form; the Windows binaries also have the GCC runtime
+# and mingw-w64's linked in.
+set(_copyright_parts ${PROJECT_SOURCE_DIR}/packaging/copyright)
+if(WIN32)
+  list(APPEND _copyright_parts ${PROJECT_SOURCE_DIR}/packaging/copyright-windows)
+endif()
+set(_copyright "")
+foreach(part IN LISTS _copyright_parts)
+  file(READ ${part} text)
+  string(APPEND _copyright "${text}")
+endforeach()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_copyright_parts})
+file(WRITE ${PROJECT_BINARY_DIR}/generated/copyright "${_copyright}")
+install(FILES ${PROJECT_BINARY_DIR}/generated/copyright DESTINATION ${TESTMODELS_INSTALL_DOCDIR})
 
 # The licences of the libraries compiled into the binaries, from Debian's
 # copyright files of the packages they came from.

@@ -1,13 +1,16 @@
 # Debian packages the build needs, and installing the missing ones.
 # Sourced by the other scripts.
 
-# The native build, its tests and the tools.
+# The native build, its tests and the tools; go-md2man makes the manual
+# page, man-db shows it to its test.
 native_packages=(cmake ninja-build g++ pkg-config libgtest-dev googletest libbenchmark-dev
-                 libcli11-dev libeigen3-dev nlohmann-json3-dev python3-mpmath gnuplot-nox valgrind)
+                 libcli11-dev libeigen3-dev nlohmann-json3-dev python3-mpmath gnuplot-nox valgrind
+                 go-md2man man-db)
 # The libFuzzer run: clang and its sanitizer runtimes.
 fuzz_packages=(clang-14 libclang-rt-14-dev)
-# The Linux packages: dpkg-shlibdeps for the .deb's dependencies.
-package_packages=(dpkg-dev)
+# The Linux packages: dpkg-shlibdeps for the .deb's dependencies, lintian
+# to check the .deb.
+package_packages=(dpkg-dev lintian)
 # The 32-bit Windows build and wine to run it.
 win32_packages=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686 wine wine32:i386)
 

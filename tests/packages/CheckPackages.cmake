@@ -1,46 +1,78 @@
 # Packs the build with its own CPack configuration and checks what a user
 # gets: the archive's name and layout (the module alone in its folder, the
-# substitute libCalvexCom only beside modelhost), the unpacked modelhost
-# evaluating through the unpacked module from another directory, the
-# packaged libraries' export tables, and on Windows the version resources,
-# on Linux the installed tree and the .deb holding the same files.
+# substitute libCalvexCom only beside modelhost, the documents, licences,
+# data and manual page where the README says), the unpacked modelhost
+# evaluating through the unpacked module from another directory, binaries
+# without symbols and their symbols in the debug archive, the packaged
+# libraries' export tables, and on Windows the version resources; on Linux
+# the installed tree and the .deb holding the same files, the .deb
+# unpacked into a scratch root and run from there, its control fields and
+# changelog, and lintian finding nothing.
 #
-#   cmake -DPLATFORM=linux|win32 -DBINARY_DIR=... -DCPACK=... -DVERSION=x.y.z
+#   cmake -DPLATFORM=linux|win32 -DBINARY_DIR=... -DSOURCE_DIR=... -DCPACK=...
+#         -DVERSION=x.y.z -DMODEL_FACTS=.../generated/Models.cmake
 #         -DBUILD_MODELHOST=... -DCHECK_EXPORTS=.../CheckExports.cmake -DOBJDUMP=...
-#         [-DEMULATOR=wine -DWINDRES=... -DVERSION_PROBE=...] -P CheckPackages.cmake
+#         [-DLINTIAN=...] [-DEMULATOR=wine -DWINDRES=... -DVERSION_PROBE=...]
+#         -P CheckPackages.cmake
 cmake_minimum_required(VERSION 3.25)
+include(${MODEL_FACTS})
 
 set(work ${BINARY_DIR}/package-check)
 file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work}/elsewhere)
 
+# What is wrong, from anywhere (the checks are functions of their own).
 set(problems "")
 function(problem text)
-  set(problems "${problems}${text}\n" PARENT_SCOPE)
+  set_property(GLOBAL APPEND_STRING PROPERTY package_problems "${text}\n")
 endfunction()
 
 # The layout a user is told about in the README.
 if(PLATFORM STREQUAL "win32")
   set(package testmodels-${VERSION}-win32)
   set(archives ${package}.zip)
+  set(debug_archive ${package}-debug.zip)
   set(program modelhost/modelhost.exe)
   set(hostlib modelhost/libCalvexCom.dll)
   set(module module/testmodels.dll)
+  set(docdir .)
   set(readme README.md)
+  set(copyright copyright)
+  set(licences_dir licences)
+  set(data_dir data)
+  set(manual_page "")
 else()
   execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE arch
                   OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   set(package testmodels-${VERSION}-linux-${arch})
   set(archives ${package}.tar.gz ${package}.deb)
+  set(debug_archive ${package}-debug.tar.gz)
   set(program bin/modelhost)
   set(hostlib lib/testmodels/libCalvexCom.so)
   set(module lib/testmodels/module/libtestmodels.so)
-  set(readme share/doc/testmodels/README.md)
+  set(docdir share/doc/testmodels)
+  set(readme ${docdir}/README.md)
+  set(copyright ${docdir}/copyright)
+  set(licences_dir ${docdir}/licences)
+  set(data_dir share/testmodels/data)
+  set(manual_page share/man/man1/modelhost.1)
 endif()
 get_filename_component(module_folder ${module} DIRECTORY)
 get_filename_component(module_name ${module} NAME)
 get_filename_component(hostlib_name ${hostlib} NAME)
-set(required ${program} ${hostlib} ${module} ${readme})
+string(REPLACE "." "\\." version_pattern "${VERSION}")
+
+# Files (not directories) under a tree, relative to it, sorted.
+function(tree_files root out)
+  file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${root} ${root}/*)
+  list(SORT files)
+  set(${out} "${files}" PARENT_SCOPE)
+endfunction()
+
+include(${CMAKE_CURRENT_LIST_DIR}/PackageContents.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/DebianPackage.cmake)
+set(required ${program} ${hostlib} ${module} ${readme} ${copyright} ${licence_files} ${data_files}
+    ${manual_page})
 
 execute_process(COMMAND ${CPACK} --config ${BINARY_DIR}/CPackConfig.cmake -B ${work}/packages
                 WORKING_DIRECTORY ${BINARY_DIR}
@@ -55,31 +87,30 @@ foreach(archive IN LISTS archives)
   endif()
 endforeach()
 
-# Files (not directories) under a tree, relative to it, sorted.
-function(tree_files root out)
-  file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${root} ${root}/*)
-  list(SORT files)
-  set(${out} "${files}" PARENT_SCOPE)
-endfunction()
-
 # The layout rules, for any tree.
 function(check_layout what files)
   foreach(file IN LISTS required)
     if(NOT file IN_LIST files)
-      set(problems "${problems}${what}: no ${file}\n" PARENT_SCOPE)
+      problem("${what}: no ${file}")
     endif()
   endforeach()
   set(in_module_folder ${files})
   list(FILTER in_module_folder INCLUDE REGEX "^${module_folder}/")
   if(NOT in_module_folder STREQUAL module)
-    set(problems "${problems}${what}: ${module_folder}/ holds [${in_module_folder}], not the module alone\n"
-        PARENT_SCOPE)
+    problem("${what}: ${module_folder}/ holds [${in_module_folder}], not the module alone")
   endif()
   set(substitutes ${files})
   list(FILTER substitutes INCLUDE REGEX "(^|/)libCalvexCom[^/]*$")
   if(NOT substitutes STREQUAL hostlib)
-    set(problems "${problems}${what}: libCalvexCom at [${substitutes}], expected only ${hostlib}\n"
-        PARENT_SCOPE)
+    problem("${what}: libCalvexCom at [${substitutes}], expected only ${hostlib}")
+  endif()
+  set(in_data_folder ${files})
+  list(FILTER in_data_folder INCLUDE REGEX "^${data_dir}/")
+  list(SORT in_data_folder)
+  set(expected_data ${data_files})
+  list(SORT expected_data)
+  if(NOT in_data_folder STREQUAL expected_data)
+    problem("${what}: ${data_dir}/ holds [${in_data_folder}], expected [${expected_data}]")
   endif()
 endfunction()
 
@@ -120,7 +151,14 @@ if(PLATFORM STREQUAL "linux")
   endif()
   list(APPEND trees ${work}/installed)
 
+  # The .deb holds the archive's files under /usr, its manual page
+  # compressed, and what Debian's tools add: the Debian changelog and
+  # lintian's overrides.
   set(deb ${work}/packages/${package}.deb)
+  set(expected_deb_files ${archive_files})
+  list(TRANSFORM expected_deb_files REPLACE "^(share/man/.*)$" "\\1.gz")
+  list(APPEND expected_deb_files ${docdir}/changelog.Debian.gz share/lintian/overrides/testmodels)
+  list(SORT expected_deb_files)
   execute_process(COMMAND dpkg-deb -c ${deb} OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
   string(REPLACE "\n" ";" rows "${listing}")
   set(deb_files "")
@@ -133,17 +171,67 @@ if(PLATFORM STREQUAL "linux")
     endif()
   endforeach()
   list(SORT deb_files)
-  if(NOT deb_files STREQUAL archive_files)
-    problem("${package}.deb holds [${deb_files}], ${main} [${archive_files}]")
+  if(NOT deb_files STREQUAL expected_deb_files)
+    problem("${package}.deb holds [${deb_files}], expected [${expected_deb_files}] from ${main}")
   endif()
-  foreach(field_value IN ITEMS "Package=testmodels" "Version=${VERSION}" "Architecture=${arch}")
-    string(REPLACE "=" ";" field_value ${field_value})
-    list(GET field_value 0 field)
-    list(GET field_value 1 value)
-    execute_process(COMMAND dpkg-deb -f ${deb} ${field} OUTPUT_VARIABLE actual
-                    OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-    if(NOT actual STREQUAL value)
-      problem("${package}.deb: ${field} is '${actual}', expected '${value}'")
+  check_deb_fields(${deb})
+  check_lintian(${deb})
+
+  # Installed into a scratch root, it is a tree like the others, with the
+  # same binaries and manual page as the archive.
+  set(deb_root ${work}/deb-root)
+  execute_process(COMMAND dpkg-deb -x ${deb} ${deb_root} COMMAND_ERROR_IS_FATAL ANY)
+  check_deb_changelog(${deb} ${deb_root})
+  set(unpacked ${work}/unpacked/${package})
+  foreach(binary IN ITEMS ${program} ${hostlib} ${module})
+    if(NOT EXISTS ${deb_root}/usr/${binary})
+      continue()  # the list of its files names it
+    endif()
+    file(SHA256 ${unpacked}/${binary} in_archive)
+    file(SHA256 ${deb_root}/usr/${binary} in_deb)
+    if(NOT in_archive STREQUAL in_deb)
+      problem("${package}.deb: ${binary} differs from the one in ${main}")
+    endif()
+  endforeach()
+  if(EXISTS ${deb_root}/usr/${manual_page}.gz)
+    execute_process(COMMAND gzip -dc ${deb_root}/usr/${manual_page}.gz OUTPUT_VARIABLE in_deb
+                    COMMAND_ERROR_IS_FATAL ANY)
+    file(READ ${unpacked}/${manual_page} in_archive)
+    if(NOT in_deb STREQUAL in_archive)
+      problem("${package}.deb: ${manual_page}.gz is not ${main}'s ${manual_page}")
+    endif()
+  endif()
+  list(APPEND trees ${deb_root}/usr)
+endif()
+
+# What each tree holds beyond its layout; the packaged binaries without
+# symbols (the installed tree keeps them, as cmake --install does).
+foreach(tree IN LISTS trees)
+  check_copyright(${tree})
+  check_licences(${tree})
+  check_data(${tree})
+  if(NOT tree STREQUAL "${work}/installed")
+    check_stripped(${tree})
+  endif()
+endforeach()
+
+# The symbols, in the debug archive: under the package's top folder, each
+# binary's file of symbols at its path with .debug added.
+if(NOT EXISTS ${work}/packages/${debug_archive})
+  problem("cpack made no ${debug_archive}")
+else()
+  file(MAKE_DIRECTORY ${work}/debug)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${work}/packages/${debug_archive}
+                  WORKING_DIRECTORY ${work}/debug COMMAND_ERROR_IS_FATAL ANY)
+  foreach(binary IN ITEMS ${program} ${hostlib} ${module})
+    set(symbols_file ${work}/debug/${package}/${binary}.debug)
+    if(NOT EXISTS ${symbols_file})
+      problem("${debug_archive}: no ${package}/${binary}.debug")
+      continue()
+    endif()
+    execute_process(COMMAND ${OBJDUMP} -t ${symbols_file} OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
+    if(symbols MATCHES "\nno symbols\n" OR NOT symbols MATCHES "\nSYMBOL TABLE:\n")
+      problem("${debug_archive}: ${binary}.debug holds no symbols")
     endif()
   endforeach()
 endif()
@@ -168,8 +256,6 @@ string(REPLACE "\r\n" "\n" built_eval "${built_eval}")
 if(NOT built_eval MATCHES "^t,y\n0,1\n10,")
   message(FATAL_ERROR "the built modelhost's Osborne 1 is not the published curve:\n${built_eval}")
 endif()
-string(REPLACE "." "\\." version_pattern "${VERSION}")
-
 foreach(tree IN LISTS trees)
   run_program(${tree} status out err --version)
   if(NOT status EQUAL 0 OR NOT out MATCHES "^modelhost ${version_pattern}\n$")
@@ -190,7 +276,11 @@ foreach(tree IN LISTS trees)
   endif()
   file(REMOVE ${tree}/${module_folder}/${hostlib_name})
 
-  # Without the packaged module the program has none: it was that one it used.
+  # Without the packaged module the program has none: it was that one it
+  # used. (A tree that lacks one of them is reported above.)
+  if(NOT EXISTS ${tree}/${module} OR NOT EXISTS ${tree}/${hostlib})
+    continue()
+  endif()
   file(RENAME ${tree}/${module} ${tree}/${module}.away)
   run_program(${tree} status out err eval osborne1)
   if(NOT status EQUAL 2 OR NOT err MATCHES "${module_folder}(/|\\\\)${module_name}")
@@ -253,7 +343,9 @@ if(PLATFORM STREQUAL "win32")
   endforeach()
 endif()
 
+get_property(reported GLOBAL PROPERTY package_problems)
+string(APPEND problems "${reported}")
 if(problems)
   message(FATAL_ERROR "Package check failed:\n${problems}")
 endif()
-message(STATUS "${archives}: layout, programs, exports checked")
+message(STATUS "${archives}: layout, contents, programs, exports checked")

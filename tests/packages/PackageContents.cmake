@@ -1,0 +1,148 @@
+# Checks of what a package's tree holds beyond its layout, for
+# CheckPackages.cmake: the copyright file and the licences, the data sets,
+# and binaries without symbols or debug sections. Each appends what is
+# wrong to the caller's problems.
+
+# The licence files a package holds and a phrase each is known by: the
+# copyright files of the Debian packages the compiled-in libraries come
+# from, and on Windows those of the runtime linked in statically.
+set(licence_phrases
+    "CLI11.txt=Upstream-Name: CLI11"
+    "Eigen.txt=eigen.tuxfamily.org"
+    "nlohmann-json.txt=Upstream-Name: nlohmann-json")
+set(copyright_names CLI11 Eigen nlohmann-json)
+if(PLATFORM STREQUAL "win32")
+  list(APPEND licence_phrases
+       "gcc-runtime.txt=GCC Runtime Library Exception"
+       "mingw-w64.txt=Upstream-Name: mingw-w64")
+  list(APPEND copyright_names "GCC runtime" mingw-w64)
+endif()
+set(licence_files "")
+foreach(entry IN LISTS licence_phrases)
+  string(REGEX REPLACE "=.*" "" name "${entry}")
+  list(APPEND licence_files ${licences_dir}/${name})
+endforeach()
+
+# The copyright file in Debian's machine-readable format: it says the
+# project has no licence, names what is compiled in, and every licence a
+# Files paragraph names has its text, inline or in a License paragraph.
+function(check_copyright tree)
+  set(file ${tree}/${copyright})
+  if(NOT EXISTS ${file})
+    return()  # the layout check names it
+  endif()
+  file(READ ${file} text)
+  if(NOT text MATCHES "^Format: https://www\\.debian\\.org/doc/packaging-manuals/copyright-format/1\\.0/\n")
+    problem("${file}: not in Debian's machine-readable copyright format 1.0")
+  endif()
+  if(NOT text MATCHES "\nFiles: \\*\n[^\n]*\nLicense: [^\n]+\n testmodels itself has no licence yet")
+    problem("${file}: its 'Files: *' paragraph does not say that testmodels has no licence yet")
+  endif()
+  foreach(name IN LISTS copyright_names)
+    if(NOT text MATCHES "\nComment: ${name}[^A-Za-z0-9-]")
+      problem("${file}: no paragraph for ${name}")
+    endif()
+  endforeach()
+
+  string(REPLACE ";" "," text "${text}")  # (a list's separator)
+  string(REGEX REPLACE "\n\n+" ";" paragraphs "${text}")
+  set(named "")
+  set(given "")
+  foreach(paragraph IN LISTS paragraphs)
+    if(NOT paragraph MATCHES "(^|\n)License: ([^\n]+)(\n [^\n]*)?")
+      continue()
+    endif()
+    set(licence "${CMAKE_MATCH_2}")
+    set(inline_text "${CMAKE_MATCH_3}")
+    if(paragraph MATCHES "^License: ")
+      list(APPEND given "${licence}")
+    elseif(inline_text)
+      list(APPEND given "${licence}")
+    else()
+      string(REGEX REPLACE " (and|or) " ";" parts "${licence}")
+      list(APPEND named ${parts})
+    endif()
+  endforeach()
+  foreach(licence IN LISTS named)
+    if(NOT licence IN_LIST given)
+      problem("${file}: licence '${licence}' is named but its text is not given")
+    endif()
+  endforeach()
+endfunction()
+
+function(check_licences tree)
+  foreach(entry IN LISTS licence_phrases)
+    string(REGEX MATCH "^[^=]+" name "${entry}")
+    string(REGEX REPLACE "^[^=]+=" "" phrase "${entry}")
+    set(file ${tree}/${licences_dir}/${name})
+    if(EXISTS ${file})
+      file(READ ${file} text)
+      string(FIND "${text}" "${phrase}" at)
+      if(at EQUAL -1)
+        problem("${file} is not the licence it is named after: no '${phrase}' in it")
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
+# The data sets of the models' build lines, as published in data/.
+set(data_files "")
+foreach(name IN LISTS TESTMODELS_DATA)
+  if(NOT name STREQUAL "-")
+    list(APPEND data_files ${data_dir}/${name})
+  endif()
+endforeach()
+if(NOT data_files)
+  message(FATAL_ERROR "${MODEL_FACTS} names no data files")
+endif()
+
+function(check_data tree)
+  foreach(file IN LISTS data_files)
+    get_filename_component(name ${file} NAME)
+    if(EXISTS ${tree}/${file})
+      file(SHA256 ${tree}/${file} packaged)
+      file(SHA256 ${SOURCE_DIR}/data/${name} published)
+      if(NOT packaged STREQUAL published)
+        problem("${tree}/${file} differs from data/${name}")
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
+# The binaries of a tree: its ELF and PE files.
+function(tree_binaries tree out)
+  tree_files(${tree} files)
+  set(binaries "")
+  foreach(file IN LISTS files)
+    file(READ ${tree}/${file} magic LIMIT 4 HEX)
+    if(magic STREQUAL "7f454c46" OR magic MATCHES "^4d5a")
+      list(APPEND binaries ${file})
+    endif()
+  endforeach()
+  set(${out} "${binaries}" PARENT_SCOPE)
+endfunction()
+
+# No symbol table and no debug sections; a .gnu_debuglink to the file in
+# the debug archive that holds them.
+function(check_stripped tree)
+  tree_binaries(${tree} binaries)
+  foreach(binary IN ITEMS ${program} ${hostlib} ${module})
+    if(NOT binary IN_LIST binaries)
+      problem("${tree}: ${binary} is missing or not an ELF or PE file")
+    endif()
+  endforeach()
+  foreach(binary IN LISTS binaries)
+    execute_process(COMMAND ${OBJDUMP} -h ${tree}/${binary} OUTPUT_VARIABLE sections COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ${OBJDUMP} -t ${tree}/${binary} OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
+    string(REGEX MATCHALL " \\.debug[^ \n]*" debug_sections "${sections}")
+    if(debug_sections)
+      problem("${tree}/${binary} has debug sections:${debug_sections}")
+    endif()
+    if(NOT symbols MATCHES "\nSYMBOL TABLE:\nno symbols\n")
+      problem("${tree}/${binary} has a symbol table")
+    endif()
+    if(NOT sections MATCHES " \\.gnu_debuglink ")
+      problem("${tree}/${binary} names no file of debug symbols (.gnu_debuglink)")
+    endif()
+  endforeach()
+endfunction()
