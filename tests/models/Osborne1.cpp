@@ -103,7 +103,7 @@ ModelExpectations expectOsborne1() {
       // Linux reaches 10.5 and 9.9 from x0, the Windows build 10.4 and 10.0.
       .accuracy = AccuracyFloors{.onLinux = {10, 9.5},
                                  .onWindows = {8.5, 8.5},
-                                 .fromHardStarts = {{"10 x0", {7, 7}}, {"NIST MGH17 start 1", {7, 7}}},
+                                 .fromHardStarts = {{"10 x0", {9.5, 9.5}}, {"NIST MGH17 start 1", {9.5, 9.5}}},
                                  .canonical = certifiedTwin},
   };
 }
