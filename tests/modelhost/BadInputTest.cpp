@@ -243,14 +243,20 @@ class LittleMemoryLeft {
     for (std::size_t size = std::size_t{1} << 30; size >= (std::size_t{1} << 16); size /= 2) {
       while (void* block = VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_NOACCESS)) reserved_.push_back({block, size});
     }
-    // Give back the largest pieces until bytes are free.
-    std::size_t freed = 0;
-    while (freed < bytes && !reserved_.empty()) {
-      const auto largest = std::max_element(reserved_.begin(), reserved_.end(),
-                                            [](const auto& a, const auto& b) { return a.second < b.second; });
-      VirtualFree(largest->first, 0, MEM_RELEASE);
-      freed += largest->second;
-      reserved_.erase(largest);
+    // Give back bytes in one piece: the front of the smallest reserved
+    // block that holds them, the rest of it reserved again.
+    std::sort(reserved_.begin(), reserved_.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    const auto block = std::find_if(reserved_.begin(), reserved_.end(), [&](const auto& r) { return r.second >= bytes; });
+    if (block != reserved_.end()) {
+      char* start = static_cast<char*>(block->first);
+      const std::size_t size = block->second;
+      VirtualFree(start, 0, MEM_RELEASE);
+      reserved_.erase(block);
+      if (size > bytes) {
+        if (void* rest = VirtualAlloc(start + bytes, size - bytes, MEM_RESERVE, PAGE_NOACCESS)) {
+          reserved_.push_back({rest, size - bytes});
+        }
+      }
     }
 #else
     getrlimit(RLIMIT_AS, &saved_);
@@ -307,6 +313,26 @@ TEST(ModelhostInput, RunningOutOfMemoryWhileReadingIsOneLineAndStatusOne) {
     EXPECT_EQ(message.rfind("modelhost: out of memory reading standard input (", 0), 0u) << message;
     EXPECT_NE(message.find(" lines)\n"), std::string::npos) << message;
   }
+}
+
+TEST(ModelhostInput, ReadingHoldsThePointsNotTheLines) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' shadow memory needs more address space than the limit leaves";
+#endif
+  // Four million abscissae (8 MB of text) are 32 MB as doubles; read in
+  // 100 MB they leave room for little more than two copies of them, not
+  // for a string, or a copy, per line. The module named cannot be loaded,
+  // which is found out only once the reading is done.
+  RepeatedLines source("", "0\n", std::size_t{8} << 20);
+  std::istream in(&source);
+  std::ostringstream out, err;
+  int status = 0;
+  {
+    const LittleMemoryLeft little(std::size_t{100} << 20);
+    status = modelhost::run({"eval", "osb1", "--t-file", "-", "--module", kMissingFile}, in, out, err);
+  }
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(err.str().rfind("modelhost: cannot load module", 0), 0u) << err.str();
 }
 
 }  // namespace
