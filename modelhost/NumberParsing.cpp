@@ -80,12 +80,6 @@ std::string numberProblemText(NumberProblem problem) {
   return "is not a finite number";
 }
 
-std::optional<double> parseFiniteDouble(std::string_view text) {
-  const ParsedNumber number = parseDecimal(text);
-  if (number.problem != NumberProblem::none) return std::nullopt;
-  return number.value;
-}
-
 std::optional<long long> parseInteger(std::string_view text, long long minimum, long long maximum) {
   const auto digits = withoutPlus(text);
   if (!digits) return std::nullopt;

@@ -32,9 +32,6 @@ ParsedNumber parseDecimal(std::string_view text);
 // "overflows: ...", "underflows: ...".
 std::string numberProblemText(NumberProblem problem);
 
-// The value of parseDecimal, or nothing when there is a problem.
-std::optional<double> parseFiniteDouble(std::string_view text);
-
 // A whole number in [minimum, maximum] in decimal digits, with an optional
 // sign; a leading zero is no octal prefix.
 std::optional<long long> parseInteger(std::string_view text, long long minimum, long long maximum);
