@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "modelhost/TextInput.h"
@@ -16,13 +17,15 @@ struct CurveData {
   std::vector<double> sigma;  // empty unless the file has the sigma column
 };
 
-// Parses the lines of a t,y file; blank lines and '#' lines are skipped.
-// Throws UsageError naming the source and line for a missing header, a
-// missing or extra column, a value that is not a finite number, or a sigma
-// that is not positive.
-CurveData parseCurveData(const std::vector<TextLine>& lines, const std::string& source);
+// Parses a t,y or t,y,sigma file's text; blank lines and '#' lines are
+// skipped, blanks around values ignored. Throws UsageError naming the
+// source and line for a missing header, a missing or extra column, a value
+// that is not a finite number (saying why), or a sigma that is not
+// positive; InputMemoryError when memory runs out.
+CurveData parseCurveData(std::string_view content, const std::string& source);
 
-// From a file, or from standardInput when path is "-".
+// The same from a file, or from standardInput when path is "-", read line
+// by line: what it holds in memory is the points, 8 bytes a number.
 CurveData readCurveData(const std::string& path, std::istream& standardInput);
 
 // A curve's published data, built in from data/<file>.

@@ -1,5 +1,8 @@
 // modelhost eval: one curve evaluated at a list of abscissae, printed as CSV.
 #include <memory>
+#include <new>
+#include <optional>
+#include <stdexcept>
 
 #include "host/CurveCall.h"
 #include "modelhost/CsvOutput.h"
@@ -25,29 +28,38 @@ struct EvalOptions {
 std::vector<double> listAbscissae(const std::string& list) {
   std::vector<double> t;
   for (std::string_view field : splitFields(list, ',')) {
-    const auto value = parseFiniteDouble(field);
-    if (!value) throw UsageError("--t: " + inputText(field) + " is not a finite number");
-    t.push_back(*value);
+    // Blanks around a value are ignored, as in files.
+    field = trimBlanks(field);
+    const ParsedNumber number = parseDecimal(field);
+    if (number.problem != NumberProblem::none) {
+      throw UsageError("--t: " + inputText(field) + " " + numberProblemText(number.problem));
+    }
+    t.push_back(number.value);
   }
   return t;
 }
 
-// One abscissa per line; blank lines, '#' comments and a header "t" skipped.
+// One abscissa per line, blanks around it ignored; blank lines, '#'
+// comments and a header "t" skipped.
 std::vector<double> fileAbscissae(const std::string& path, std::istream& in) {
-  std::vector<double> t;
   const std::string source = sourceName(path);
-  const auto lines = dataLines(readTextLines(path, in));
-  for (const TextLine& line : lines) {
-    if (t.empty() && &line == &lines.front() && line.text == "t") continue;
-    const auto value = parseFiniteDouble(line.text);
-    if (!value) {
-      throw UsageError(source + " line " + std::to_string(line.number) + ": " + inputText(line.text) +
-                       " is not a finite number");
+  NumberColumn t;
+  bool first = true;
+  const int lines = readTextLines(path, in, [&](int number, std::string_view text) {
+    if (!isDataLine(text)) return;
+    text = trimBlanks(text);
+    const bool header = first && text == "t";
+    first = false;
+    if (header) return;
+    const ParsedNumber value = parseDecimal(text);
+    if (value.problem != NumberProblem::none) {
+      throw UsageError(source + " line " + std::to_string(number) + ": " + inputText(text) + " " +
+                       numberProblemText(value.problem));
     }
-    t.push_back(*value);
-  }
+    t.push(value.value);
+  });
   if (t.empty()) throw UsageError(source + " holds no abscissae");
-  return t;
+  return t.take(source, lines);
 }
 
 int runEval(const EvalOptions& options, std::istream& in, std::ostream& out) {
@@ -57,9 +69,15 @@ int runEval(const EvalOptions& options, std::istream& in, std::ostream& out) {
                                 : !options.abscissaFile.empty() ? fileAbscissae(options.abscissaFile, in)
                                                                 : model.abscissae;
   const host::ModelModule module(modulePath(options.module));
-  host::CurveCall call(module.entries(model.prefix), model, t);
-  call.sizeInit();
-  const auto y = call.evaluate(parameters);
+  std::optional<host::CurveCall> call;
+  try {
+    call.emplace(module.entries(model.prefix), model, t);
+  } catch (const std::bad_alloc&) {
+    throw std::runtime_error("out of memory laying out " + std::to_string(t.size()) + " abscissae for " +
+                             model.prefix);
+  }
+  call->sizeInit();
+  const auto y = call->evaluate(parameters);
 
   CsvWriter csv(out, "t,y");
   for (std::size_t i = 0; i < t.size(); ++i) csv.row({t[i], y[i]});

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <iomanip>
 #include <memory>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -17,6 +19,7 @@
 #include "modelhost/FitReport.h"
 #include "modelhost/MinimaTable.h"
 #include "modelhost/NumberFormat.h"
+#include "modelhost/NumberParsing.h"
 #include "modelhost/ParameterOptions.h"
 #include "modelhost/Plot.h"
 #include "modelhost/SharedOptions.h"
@@ -35,12 +38,24 @@ struct FitOptions {
   bool json = false;
   bool absoluteSigma = false;
   PlotOption plot;
-  int budget = 0;
+  std::string budget;  // empty: the default
 };
 
 std::size_t freeCount(const std::vector<fit::FitParameter>& parameters) {
   return static_cast<std::size_t>(
       std::count_if(parameters.begin(), parameters.end(), [](const fit::FitParameter& p) { return !p.fixed; }));
+}
+
+constexpr long long kMaxBudget = 100000000;
+
+int parseBudget(const std::string& text) {
+  if (text.empty()) return 0;
+  const auto value = parseInteger(text, 1, kMaxBudget);
+  if (!value) {
+    throw UsageError("--budget: " + inputText(text) + " is not a whole number from 1 to " +
+                     std::to_string(kMaxBudget));
+  }
+  return static_cast<int>(*value);
 }
 
 CurveData loadData(const FitOptions& options, const host::ModelSpec& model, std::size_t freeParameters,
@@ -79,14 +94,22 @@ void drawFit(Plot& plot, const host::ModelEntries& entries, const host::ModelSpe
 int runFit(const FitOptions& options, std::istream& in, std::ostream& out) {
   const host::ModelSpec& model = requireModel(options.model, host::ModelKind::curve);
   const std::vector<fit::FitParameter> parameters = fitParameters(model, options.parameters);
+  const int budget = parseBudget(options.budget);
   const CurveData data = loadData(options, model, freeCount(parameters), in);
   std::optional<Plot> plot;
   if (options.plot.requested()) plot.emplace(options.plot.path, PlotKind::fit);
 
   const host::ModelModule module(modulePath(options.module));
   const host::ModelEntries entries = module.entries(model.prefix);
-  const fit::FitResult fit = fit::fitCurve(entries, model, {data.t, data.y, data.sigma}, parameters,
-                                           fit::FitSettings{options.budget, options.absoluteSigma});
+  const fit::FitResult fit = [&] {
+    try {
+      return fit::fitCurve(entries, model, {data.t, data.y, data.sigma}, parameters,
+                           fit::FitSettings{budget, options.absoluteSigma});
+    } catch (const std::bad_alloc&) {
+      throw std::runtime_error("out of memory fitting " + std::to_string(data.t.size()) + " points of " +
+                               data.source);
+    }
+  }();
   // The report first: a plot that fails after all does not take it along.
   writeChecked(out, options.json ? fitJson(model, fit, options.absoluteSigma)
                                  : fitText(model, {data.source, data.t.size(), !data.sigma.empty()}, fit));
@@ -129,10 +152,10 @@ void addFitCommands(CLI::App& app, Action* chosen) {
                 "chi-square per degree of freedom");
   fit->add_flag("--json", options->json, "Print one JSON object instead of the table");
   addPlotOption(fit, options->plot, "Also plot data and fitted curve to FILE.svg or FILE.png");
-  fit->add_option("--budget", options->budget, "Model evaluations allowed (default: " +
-                                                   std::to_string(fit::kEvaluationsPerParameter) +
-                                                   " per parameter)")
-      ->check(CLI::Range(1, 100000000));
+  addValueOption(fit, "--budget", options->budget,
+                 "Model evaluations allowed, 1 to " + std::to_string(kMaxBudget) + " (default: " +
+                     std::to_string(fit::kEvaluationsPerParameter) + " per parameter)")
+      ->type_name("INT");
   fit->callback([options, chosen] {
     *chosen = [options](std::istream& in, std::ostream& out) { return runFit(*options, in, out); };
   });

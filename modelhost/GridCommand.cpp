@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "host/SurfaceCall.h"
+#include "modelhost/CheckedOutput.h"
 #include "modelhost/CsvOutput.h"
 #include "modelhost/NumberParsing.h"
 #include "modelhost/ParameterOptions.h"
@@ -48,22 +49,35 @@ std::int32_t parseCount(const std::string& option, const std::string& text) {
 std::pair<double, double> parseRange(const std::string& option, const std::string& text) {
   const auto fields = splitFields(text, ':');
   if (fields.size() == 2) {
-    const auto start = parseFiniteDouble(fields[0]);
-    const auto end = parseFiniteDouble(fields[1]);
-    if (start && end) return {*start, *end};
+    const ParsedNumber start = parseDecimal(fields[0]);
+    const ParsedNumber end = parseDecimal(fields[1]);
+    if (start.problem == NumberProblem::none && end.problem == NumberProblem::none) return {start.value, end.value};
+    // A number out of a double's range is told as such.
+    for (const auto& [field, number] : {std::pair{fields[0], start}, std::pair{fields[1], end}}) {
+      if (number.problem == NumberProblem::overflows || number.problem == NumberProblem::underflows) {
+        throw UsageError(option + ": " + inputText(text) + ": " + inputText(field) + " " +
+                         numberProblemText(number.problem));
+      }
+    }
   }
   throw UsageError(option + ": " + inputText(text) + " is not START:END with two finite numbers");
 }
 
 // Every coordinate i·step + start must be a finite double. The coordinates
 // lie between the first and the last, so a finite step and finite ends
-// are enough.
+// are enough. And the step must be a normal double (or 0, for a range
+// that starts where it ends): one that underflows to 0 or to a subnormal
+// has lost its digits, and the axis ends far from its end.
 void checkAxis(const std::string& option, const std::string& text, std::int32_t n, double start,
                double end) {
   if (n < 2) return;
   const double step = (end - start) / static_cast<double>(n - 1);
   if (!std::isfinite(step) || !std::isfinite(host::axisValue(n - 1, n, start, end))) {
     throw UsageError(option + ": " + inputText(text) + " spans more than a double can hold");
+  }
+  if (end != start && !std::isnormal(step)) {
+    throw UsageError(option + ": " + inputText(text) + " is too narrow for " + std::to_string(n) +
+                     " points: the step between them is below the smallest normal double");
   }
 }
 
@@ -118,6 +132,9 @@ int runGrid(const GridOptions& options, std::ostream& out) {
   }
   csv.finish();
   if (plot) {
+    // The CSV first: a plot that fails or is interrupted does not take it
+    // along, and an output that fails stops the run before the plot.
+    flushChecked(out);
     plot->draw(model.prefix + " on a " + std::to_string(grid.nx) + " x " + std::to_string(grid.ny) + " grid");
   }
   return kExitOk;

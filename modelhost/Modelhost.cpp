@@ -1,6 +1,7 @@
 #include "modelhost/Modelhost.h"
 
 #include <algorithm>
+#include <new>
 #include <sstream>
 
 #include "host/ModuleLoader.h"
@@ -19,6 +20,40 @@ std::string oneLine(std::string text) {
   std::replace(text.begin(), text.end(), '\r', ' ');
   while (!text.empty() && text.back() == ' ') text.pop_back();
   return printable(text, 300);
+}
+
+std::string subcommandNames(CLI::App& app) {
+  std::string names;
+  for (const CLI::App* command : app.get_subcommands([](CLI::App*) { return true; })) {
+    if (command->get_name().empty()) continue;  // an option group
+    if (!names.empty()) names += ", ";
+    names += command->get_name();
+  }
+  return names;
+}
+
+// What was wrong with the command line, in the order it was given.
+std::string parseErrorText(CLI::App& app, const CLI::ParseError& error) {
+  if (app.get_subcommands().empty()) {
+    // No subcommand was recognised: the first word is meant for one.
+    for (const std::string& word : app.remaining()) {
+      if (!word.empty() && word.front() != '-') {
+        return "unknown subcommand " + inputText(word) + " (subcommands: " + subcommandNames(app) + ")";
+      }
+    }
+    if (dynamic_cast<const CLI::RequiredError*>(&error)) {
+      return "a subcommand is required (subcommands: " + subcommandNames(app) + ")";
+    }
+  }
+  if (dynamic_cast<const CLI::ExtrasError*>(&error)) {
+    // CLI11 lists them from the end (it parses a reversed list).
+    const std::vector<std::string> extras = app.remaining(true);
+    std::string text = extras.size() == 1 ? "The following argument was not expected:"
+                                          : "The following arguments were not expected:";
+    for (const std::string& extra : extras) text += " " + extra;
+    return text;
+  }
+  return error.what();
 }
 
 }  // namespace
@@ -50,7 +85,7 @@ int run(const std::vector<std::string>& arguments, std::istream& in, std::ostrea
       }
       return kExitOk;
     }
-    err << "modelhost: " << oneLine(error.what()) << '\n';
+    err << "modelhost: " << oneLine(parseErrorText(app, error)) << '\n';
     return kExitUsage;
   }
 
@@ -68,6 +103,9 @@ int run(const std::vector<std::string>& arguments, std::istream& in, std::ostrea
     return fail(error, kExitUsage);
   } catch (const host::ModuleError& error) {
     return fail(error, kExitUsage);
+  } catch (const std::bad_alloc&) {
+    err << "modelhost: out of memory\n";
+    return kExitFailure;
   } catch (const std::exception& error) {
     return fail(error, kExitFailure);
   }

@@ -1,4 +1,5 @@
-// Strict number parsing for everything a person types or a file holds.
+// Strict number parsing for everything a person types or a file holds: one
+// decimal syntax for every numeric option and value.
 #pragma once
 
 #include <optional>
@@ -8,14 +9,37 @@
 
 namespace modelhost {
 
-// A finite decimal double, the whole text and nothing else (an optional
-// leading '+' is accepted). No hex, no inf or nan, no surrounding spaces.
-std::optional<double> parseFiniteDouble(std::string_view text);
+// Why a text is not a number the tool takes.
+enum class NumberProblem {
+  none,
+  notANumber,  // not decimal syntax: empty, hex, inf, nan, a second sign, text
+  overflows,   // decimal, but beyond the largest double
+  underflows,  // decimal and not zero, but nearer 0 than the smallest double
+};
 
-// A whole number in [minimum, maximum].
+struct ParsedNumber {
+  double value = 0;
+  NumberProblem problem = NumberProblem::none;
+};
+
+// A decimal number, the whole text and nothing else: an optional sign ('+'
+// or '-', one of them), digits with an optional point, an optional
+// exponent. No hex, no inf or nan, no surrounding blanks. Subnormal values
+// are numbers.
+ParsedNumber parseDecimal(std::string_view text);
+
+// What follows the quoted text in a message: "is not a finite number",
+// "overflows: ...", "underflows: ...".
+std::string numberProblemText(NumberProblem problem);
+
+// A whole number in [minimum, maximum] in decimal digits, with an optional
+// sign; a leading zero is no octal prefix.
 std::optional<long long> parseInteger(std::string_view text, long long minimum, long long maximum);
 
 // Splits on a separator, keeping empty fields.
 std::vector<std::string_view> splitFields(std::string_view text, char separator);
+
+// The text without blanks (spaces and tabs) at either end.
+std::string_view trimBlanks(std::string_view text);
 
 }  // namespace modelhost

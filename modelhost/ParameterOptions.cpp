@@ -39,11 +39,12 @@ std::vector<std::optional<double>> parameterAssignments(const host::ModelSpec& m
     const auto index = static_cast<std::size_t>(found - model.parameters.begin());
     if (values[index]) throw UsageError("parameter " + inputText(name) + " given more than once in " + option);
     const std::string text = assignment.substr(equals + 1);
-    const auto value = parseFiniteDouble(text);
-    if (!value) {
-      throw UsageError("parameter " + inputText(name) + ": " + inputText(text) + " is not a finite number");
+    const ParsedNumber number = parseDecimal(text);
+    if (number.problem != NumberProblem::none) {
+      throw UsageError("parameter " + inputText(name) + ": " + inputText(text) + " " +
+                       numberProblemText(number.problem));
     }
-    values[index] = *value;
+    values[index] = number.value;
   }
   return values;
 }

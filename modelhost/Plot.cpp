@@ -21,6 +21,7 @@
 #if !defined(_WIN32)
 #  include <fcntl.h>
 #  include <spawn.h>
+#  include <sys/stat.h>
 #  include <sys/wait.h>
 #  include <unistd.h>
 extern char** environ;
@@ -52,7 +53,8 @@ std::string script(PlotKind kind, PlotFormat format) {
   text += "set output ARG1\nset title ARG3 noenhanced\n";
   if (kind == PlotKind::fit) {
     text +=
-        "set xlabel 't'\nset ylabel 'y'\nset key top right\nset grid\n"
+        // Outside the axes, where it hides no point of any data set.
+        "set xlabel 't'\nset ylabel 'y'\nset key outside right top\nset grid\n"
         "plot ARG2 index 0 using 1:2 with points pointtype 7 title 'data', \\\n"
         "     ARG2 index 1 using 1:2 with lines linewidth 2 title 'fitted model'\n";
   } else {
@@ -62,6 +64,40 @@ std::string script(PlotKind kind, PlotFormat format) {
         "splot ARG2 using 1:2:3 with pm3d notitle\n";
   }
   return text;
+}
+
+// The absolute path the plot is written to: a symbolic link is followed
+// (to the file it names, which need not exist yet) and stays a link.
+fs::path throughLinks(const std::string& path, const std::string& shown) {
+  std::error_code error;
+  fs::path target = fs::absolute(filePath(path), error);
+  for (int links = 0; !error; ++links) {
+    std::error_code missing;  // a file not there yet is no error here
+    if (!fs::is_symlink(fs::symlink_status(target, missing))) break;
+    if (links == 40) {
+      error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+      break;
+    }
+    // Relative to the link's directory, ".." included as the system takes
+    // it (not cancelled against a directory that may itself be a link).
+    const fs::path named = fs::read_symlink(target, error);
+    target = named.is_absolute() ? named : target.parent_path() / named;
+  }
+  if (error) throw UsageError("--plot " + shown + ": " + errnoText(error.value()));
+  return target;
+}
+
+// In a directory with the sticky bit (/tmp) only the file's owner, the
+// directory's owner or root may replace a file: found out before the work
+// rather than when the finished plot is renamed into place.
+void refuseStickyReplacement(const fs::path& target, const std::string& shown) {
+  struct stat file {}, directory {};
+  if (lstat(target.c_str(), &file) != 0 || stat(target.parent_path().c_str(), &directory) != 0) return;
+  const uid_t user = geteuid();
+  if ((directory.st_mode & S_ISVTX) && user != 0 && file.st_uid != user && directory.st_uid != user) {
+    throw UsageError("--plot " + shown + ": cannot replace it: it belongs to another user, in a directory "
+                     "with the sticky bit, where only its owner may");
+  }
 }
 
 // gnuplot as posix_spawnp would find it, looked up before the work.
@@ -150,9 +186,14 @@ void runGnuplot(const std::string& program, const std::vector<std::string>& argu
 }  // namespace
 
 PlotFormat plotFormat(const std::string& path) {
-  const std::string extension = lower(filePath(path).extension().string());
-  if (extension == ".svg") return PlotFormat::svg;
-  if (extension == ".png") return PlotFormat::png;
+  // The name as given: ".svg" ends in .svg too (a hidden file), though it
+  // has no extension in std::filesystem's sense.
+  const std::string name = lower(path);
+  const auto endsIn = [&](std::string_view ending) {
+    return name.size() >= ending.size() && name.compare(name.size() - ending.size(), ending.size(), ending) == 0;
+  };
+  if (endsIn(".svg")) return PlotFormat::svg;
+  if (endsIn(".png")) return PlotFormat::png;
   throw UsageError("--plot " + pathText(path) + ": the file name must end in .svg or .png");
 }
 
@@ -199,14 +240,14 @@ Plot::Plot(const std::string& path, PlotKind kind) : state_(std::make_unique<Sta
   s.shown = pathText(path);
   s.format = plotFormat(path);
   s.kind = kind;
-  std::error_code error;
-  s.target = fs::absolute(filePath(path), error);
-  if (error) throw UsageError("--plot " + s.shown + ": " + errnoText(error.value()));
+  s.target = throughLinks(path, s.shown);
   const fs::path directory = s.target.parent_path();
+  std::error_code error;
   if (!fs::is_directory(directory, error)) {
     throw UsageError("--plot " + s.shown + ": no directory " + pathText(directory.string()));
   }
   if (fs::is_directory(s.target, error)) throw UsageError("--plot " + s.shown + " is a directory");
+  refuseStickyReplacement(s.target, s.shown);
   s.gnuplot = findGnuplot();
 
   const std::string name = s.target.filename().string();

@@ -4,7 +4,9 @@
 // file and takes the output file and the title as script arguments, so no
 // text from outside ever becomes gnuplot commands; no shell is involved.
 // The plot is written to a temporary file beside the target and renamed
-// into place; a failed or interrupted plot leaves nothing behind.
+// into place; a failed or interrupted plot leaves nothing behind. A target
+// that is a symbolic link is written through: the file it names is
+// replaced, the link stays.
 #pragma once
 
 #include <initializer_list>
@@ -16,8 +18,8 @@ namespace modelhost {
 
 enum class PlotFormat { svg, png };
 
-// From the file name's extension (.svg or .png, any case); UsageError
-// otherwise.
+// From the file name's ending (.svg or .png, any case; ".svg" alone is a
+// hidden file's name); UsageError otherwise.
 PlotFormat plotFormat(const std::string& path);
 
 // Whether this build draws plots at all (the Windows build does not).
@@ -36,8 +38,9 @@ class PlotError : public std::runtime_error {
 class Plot {
  public:
   // Throws UsageError for a bad path (format, no such directory, a
-  // directory it cannot write in, a directory as target, no plots in this
-  // build) and PlotError when gnuplot is not installed.
+  // directory it cannot write in, a directory as target, another user's
+  // file in a sticky directory, no plots in this build) and PlotError when
+  // gnuplot is not installed.
   Plot(const std::string& path, PlotKind kind);
   ~Plot();
   Plot(const Plot&) = delete;

@@ -62,8 +62,10 @@ void addPlotOption(CLI::App* command, PlotOption& plot, const std::string& help)
   if (plotsAvailable()) {
     plot.option = addValueOption(command, "--plot", plot.path, help);
   } else {
-    // A hidden option has no name for CLI11's messages; the refusal names it.
-    plot.option = command->add_option("--plot", plot.path, help)->group("");
+    // Left out of the help as an option of a hidden group: a hidden option
+    // itself would have no name in CLI11's messages, and would end the help
+    // with a second blank line.
+    plot.option = command->add_option_group("")->add_option("--plot", plot.path, help);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "modelhost/TemporaryFiles.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -141,6 +142,19 @@ void releaseSlot(int slot) {
   restoreHandlers();
 }
 
+// A file name holds at most 255 bytes. The temporary name keeps as much
+// of the target's name as fits beside the dots, the random number (at
+// most 10 digits) and the suffix, cut before a UTF-8 sequence, not inside.
+constexpr std::size_t kMaxNameBytes = 255;
+
+std::string namePart(const std::string& name, const std::string& suffix) {
+  const std::size_t room = kMaxNameBytes - std::min(kMaxNameBytes, 2 + 10 + suffix.size());
+  if (name.size() <= room) return name;
+  std::size_t cut = room;
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xc0) == 0x80) --cut;
+  return name.substr(0, cut);
+}
+
 }  // namespace
 
 TemporaryFile::TemporaryFile(const std::filesystem::path& directory, const std::string& name,
@@ -148,7 +162,9 @@ TemporaryFile::TemporaryFile(const std::filesystem::path& directory, const std::
     : slot_(-1) {
   std::random_device random;
   for (int attempt = 0;; ++attempt) {
-    path_ = directory / ("." + name + "." + std::to_string(random()) + suffix);
+    std::string file(1, '.');
+    file.append(namePart(name, suffix)).append(1, '.').append(std::to_string(random())).append(suffix);
+    path_ = directory / file;
     const std::string native = path_.string();
     if (native.size() >= kPathBytes) {
       throw std::system_error(std::make_error_code(std::errc::filename_too_long));

@@ -17,7 +17,8 @@ namespace modelhost {
 class TemporaryFile {
  public:
   // Creates a new empty file "." + name + "." + random + suffix in
-  // directory; never opens an existing one. Throws std::system_error.
+  // directory, name cut short where the whole would pass 255 bytes; never
+  // opens an existing one. Throws std::system_error.
   TemporaryFile(const std::filesystem::path& directory, const std::string& name,
                 const std::string& suffix);
   ~TemporaryFile();

@@ -2,8 +2,11 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
+#include <system_error>
 
 #include "modelhost/FilePath.h"
 #include "modelhost/UsageError.h"
@@ -13,29 +16,90 @@ namespace modelhost {
 namespace {
 
 // Well above any data set this tool fits, and a bound on what one input
-// can make it hold in memory.
+// can make it read.
 constexpr std::size_t kMaxBytes = std::size_t{256} << 20;
+constexpr std::size_t kChunkBytes = std::size_t{1} << 16;
 
-std::string tooLarge(const std::string& source) {
-  return source + " is larger than " + std::to_string(kMaxBytes >> 20) + " MB";
-}
+// Cuts the bytes it is fed into lines and hands each to the handler.
+class LineSplitter {
+ public:
+  LineSplitter(const std::string& source, const LineHandler& onLine) : source_(source), onLine_(onLine) {}
 
-std::string readStream(std::istream& in, const std::string& source) {
-  std::string content;
-  char buffer[1 << 16];
-  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-    content.append(buffer, static_cast<std::size_t>(in.gcount()));
-    if (content.size() > kMaxBytes) throw UsageError(tooLarge(source));
+  void feed(const char* data, std::size_t size) {
+    bytes_ += size;
+    if (bytes_ > kMaxBytes) {
+      throw UsageError(source_ + " is larger than " + std::to_string(kMaxBytes >> 20) + " MB");
+    }
+    const char* end = data + size;
+    while (data < end) {
+      const char* lineEnd = static_cast<const char*>(std::memchr(data, '\n', static_cast<std::size_t>(end - data)));
+      if (!lineEnd) {
+        pending_.append(data, end);
+        return;
+      }
+      if (pending_.empty()) {
+        emit(std::string_view(data, static_cast<std::size_t>(lineEnd - data)));
+      } else {
+        pending_.append(data, lineEnd);
+        emit(pending_);
+        pending_.clear();
+      }
+      data = lineEnd + 1;
+    }
   }
-  if (in.bad()) throw UsageError("cannot read " + source);
-  return content;
-}
+
+  // The last line, if the text does not end with a line end; returns the
+  // number of lines.
+  int finish() {
+    if (!pending_.empty()) emit(pending_);
+    pending_.clear();
+    return lines();
+  }
+
+  int lines() const { return next_ - 1; }
+
+ private:
+  void emit(std::string_view text) {
+    // Spreadsheets write a byte-order mark before UTF-8 text.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (next_ == 1 && text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+      text.remove_prefix(kByteOrderMark.size());
+    }
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    if (text.find('\0') != std::string_view::npos) {
+      throw UsageError(source_ + " line " + std::to_string(next_) + ": not a text file");
+    }
+    onLine_(next_, text);
+    ++next_;
+  }
+
+  const std::string& source_;
+  const LineHandler& onLine_;
+  std::string pending_;  // the start of a line that goes on in the next chunk
+  std::size_t bytes_ = 0;
+  int next_ = 1;
+};
 
 struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-std::string readFile(const std::string& path, const std::string& source) {
+void readStream(std::istream& in, LineSplitter& splitter) {
+  // The stream buffer itself, so that a read error it throws (as the
+  // program's standard input does) is not turned into an end of input.
+  std::streambuf* buffer = in.rdbuf();
+  if (!buffer) return;
+  char chunk[kChunkBytes];
+  try {
+    for (std::streamsize got; (got = buffer->sgetn(chunk, sizeof chunk)) > 0;) {
+      splitter.feed(chunk, static_cast<std::size_t>(got));
+    }
+  } catch (const std::system_error& error) {
+    throw UsageError("cannot read standard input: " + errnoText(error.code().value()));
+  }
+}
+
+void readFile(const std::string& path, const std::string& source, LineSplitter& splitter) {
   const std::filesystem::path file = filePath(path);
   // Only regular files: a FIFO or a device such as /dev/zero would never
   // end (and opening a FIFO would wait for a writer).
@@ -43,6 +107,10 @@ std::string readFile(const std::string& path, const std::string& source) {
   const auto status = std::filesystem::status(file, error);
   if (error) throw UsageError("cannot read " + source + ": " + errnoText(error.value()));
   if (std::filesystem::is_directory(status)) throw UsageError(source + " is a directory, not a file");
+  if (std::filesystem::is_fifo(status)) {
+    // What a shell's <(command) names: standard input reads a pipe.
+    throw UsageError(source + " is not a regular file; to read a pipe, give '-' and send it to standard input");
+  }
   if (!std::filesystem::is_regular_file(status)) throw UsageError(source + " is not a regular file");
   errno = 0;
 #if defined(_WIN32)
@@ -51,64 +119,68 @@ std::string readFile(const std::string& path, const std::string& source) {
   std::unique_ptr<std::FILE, FileCloser> stream(std::fopen(file.c_str(), "rb"));
 #endif
   if (!stream) throw UsageError("cannot read " + source + ": " + errnoText(errno ? errno : EIO));
-  std::string content;
-  char buffer[1 << 16];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, stream.get())) > 0) {
-    content.append(buffer, got);
-    if (content.size() > kMaxBytes) throw UsageError(tooLarge(source));
+  char chunk[kChunkBytes];
+  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, stream.get())) > 0;) {
+    splitter.feed(chunk, got);
   }
+  // A read that fails after the file opened is an error, not its end.
   if (std::ferror(stream.get())) {
     throw UsageError("cannot read " + source + ": " + errnoText(errno ? errno : EIO));
   }
-  return content;
 }
 
+std::string linesText(long long lines) { return std::to_string(lines) + (lines == 1 ? " line" : " lines"); }
+
 }  // namespace
+
+InputMemoryError::InputMemoryError(const std::string& source, long long lines)
+    : std::runtime_error("out of memory reading " + source + " (" + linesText(lines) + ")") {}
 
 std::string sourceName(const std::string& path) {
   return path == kStandardInput ? std::string("standard input") : pathText(path);
 }
 
-std::vector<TextLine> readTextLines(const std::string& path, std::istream& standardInput) {
+int readTextLines(const std::string& path, std::istream& standardInput, const LineHandler& onLine) {
   const std::string source = sourceName(path);
-  const std::string content =
-      path == kStandardInput ? readStream(standardInput, source) : readFile(path, source);
-  return splitTextLines(content, source);
-}
-
-std::vector<TextLine> splitTextLines(std::string_view content, const std::string& source) {
-  // Spreadsheets write a byte-order mark before UTF-8 text.
-  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-  if (content.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
-    content.remove_prefix(kByteOrderMark.size());
-  }
-  std::vector<TextLine> lines;
-  std::size_t start = 0;
-  int number = 1;
-  while (start < content.size()) {
-    std::size_t end = content.find('\n', start);
-    if (end == std::string_view::npos) end = content.size();
-    std::string text(content.substr(start, end - start));
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    if (text.find('\0') != std::string::npos) {
-      throw UsageError(source + " line " + std::to_string(number) + ": not a text file");
+  LineSplitter splitter(source, onLine);
+  try {
+    if (path == kStandardInput) {
+      readStream(standardInput, splitter);
+    } else {
+      readFile(path, source, splitter);
     }
-    lines.push_back({number, std::move(text)});
-    start = end + 1;
-    ++number;
+    return splitter.finish();
+  } catch (const std::bad_alloc&) {
+    throw InputMemoryError(source, splitter.lines());
   }
-  return lines;
 }
 
-std::vector<TextLine> dataLines(const std::vector<TextLine>& lines) {
-  std::vector<TextLine> kept;
-  for (const TextLine& line : lines) {
-    const auto first = line.text.find_first_not_of(" \t");
-    if (first == std::string::npos || line.text[first] == '#') continue;
-    kept.push_back(line);
+int splitTextLines(std::string_view content, const std::string& source, const LineHandler& onLine) {
+  LineSplitter splitter(source, onLine);
+  try {
+    splitter.feed(content.data(), content.size());
+    return splitter.finish();
+  } catch (const std::bad_alloc&) {
+    throw InputMemoryError(source, splitter.lines());
   }
-  return kept;
+}
+
+bool isDataLine(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  return first != std::string_view::npos && text[first] != '#';
+}
+
+std::vector<double> NumberColumn::take(const std::string& source, int lines) {
+  try {
+    std::vector<double> values(values_.begin(), values_.end());
+    values_.clear();
+    values_.shrink_to_fit();
+    return values;
+  } catch (const std::bad_alloc&) {
+    values_.clear();
+    values_.shrink_to_fit();
+    throw InputMemoryError(source, lines);
+  }
 }
 
 }  // namespace modelhost

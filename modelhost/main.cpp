@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "modelhost/Modelhost.h"
+#include "modelhost/StandardStreams.h"
 
 #if defined(_WIN32)
 #  include <fcntl.h>
@@ -39,11 +40,17 @@ std::vector<std::string> arguments(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!modelhost::holdStandardDescriptors()) {
+    std::fputs("modelhost: a standard stream is closed and cannot be held\n", stderr);
+    return 1;
+  }
 #if defined(_WIN32)
   // Data read from standard input byte for byte, as from a file.
-  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(0, _O_BINARY);
 #endif
-  const int status = modelhost::run(arguments(argc, argv), std::cin, std::cout, std::cerr);
+  modelhost::StandardInputBuffer input;
+  std::istream in(&input);
+  const int status = modelhost::run(arguments(argc, argv), in, std::cout, std::cerr);
   // run() has flushed what it wrote; closing can still fail (a file system
   // that reports errors only then).
   if (std::fclose(stdout) != 0 && status == 0) {

@@ -2,11 +2,24 @@
 // is wrong, exit status 2, no output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 
+#if defined(_WIN32)
+#  include <windows.h>
+#else
+#  include <sys/resource.h>
+#  include <sys/stat.h>
+#  include <unistd.h>
+#endif
+
 #include "host/ModuleLoader.h"
+#include "modelhost/Modelhost.h"
 #include "modelhost/Plot.h"
 #include "tests/support/InProcessModelhost.h"
 #include "tests/support/ScratchFiles.h"
@@ -38,6 +51,7 @@ std::string hostileFile(const std::string& token) {
   if (token == "@header@") content = "t\n";
   if (token == "@binary@") content = std::string("0\n\x7f" "ELF\0\x01\x02\n", 10);
   if (token == "@bigline@") content = "0\n" + std::string(10 << 20, '7') + "\n";
+  if (token == "@twosigns@") content = "1\n+-5\n";
   if (token == "@loop@") {
     // Two symbolic links naming each other.
     const std::string first = testing_support::scratchFilePath("loop-a"), second = testing_support::scratchFilePath("loop-b");
@@ -47,6 +61,14 @@ std::string hostileFile(const std::string& token) {
     return written[token] = first;
   }
   if (token == "@plotdir@") return written[token] = testing_support::scratchFilePath("heat.svg");
+#if !defined(_WIN32)
+  if (token == "@fifo@") {
+    // What a shell's <(command) gives: a pipe, not a file.
+    const std::string path = testing_support::scratchFilePath("abscissae-fifo");
+    mkfifo(path.c_str(), 0600);
+    return written[token] = path;
+  }
+#endif
   return written[token] = writeFile(token.substr(1, token.size() - 2) + ".txt", content);
 }
 
@@ -149,12 +171,35 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"EscapesInModelName", {"eval", "\x1b]0;owned\x07osb\x9b"}, "'?]0;owned?osb?'"},
         BadInput{"C1ControlInValue", {"eval", "osb1", "--param", "x1=1\xC2\x9B" "31m"}, "'1?31m'"},
         BadInput{"EscapeInUnknownOption", {"eval", "osb1", "--bo\x1bgus"}, "--bo?gus"},
-        BadInput{"EscapeInFileName", {"eval", "osb1", "--t-file", "/nonexistent/\x1b[2J"}, "/nonexistent/?[2J"}
+        BadInput{"EscapeInFileName", {"eval", "osb1", "--t-file", "/nonexistent/\x1b[2J"}, "/nonexistent/?[2J"},
+        BadInput{"UnknownSubcommand", {"foo"}, "unknown subcommand 'foo'"},
+        BadInput{"MistypedSubcommand", {"ev", "Osb1"}, "'ev' (subcommands: eval, grid, "},
+        BadInput{"UnexpectedArgumentsInTheOrderGiven", {"eval", "osb1", "a", "b", "c"}, "a b c"},
+        BadInput{"PlotWithoutAFileName", {"grid", "paraboloid", "--plot"}, "--plot"},
+        BadInput{"BudgetInHex", {"fit", "bard", "--budget", "0x10"}, "--budget: '0x10' is not a whole number"},
+        BadInput{"BudgetNotWhole", {"fit", "bard", "--budget", "2.5"}, "'2.5' is not a whole number from 1 to"},
+        BadInput{"BudgetNotANumber", {"fit", "bard", "--budget", "abc"}, "'abc' is not a whole number"},
+        BadInput{"BudgetTwoSigns", {"fit", "bard", "--budget", "+-5"}, "'+-5'"},
+        BadInput{"CountTwoSigns", {"grid", "paraboloid", "--nx", "+-5"}, "'+-5'"},
+        BadInput{"AbscissaTwoSigns", {"eval", "osb1", "--t", "+-5"}, "'+-5'"},
+        BadInput{"ParameterTwoSigns", {"eval", "osb1", "--param", "x1=+-5"}, "'+-5'"},
+        BadInput{"RangeTwoSigns", {"grid", "paraboloid", "--x", "+-1:1"}, "'+-1:1'"},
+        BadInput{"FileValueTwoSigns", {"eval", "osb1", "--t-file", "@twosigns@"}, "line 2: '+-5'"},
+        BadInput{"AbscissaUnderflows", {"eval", "osb1", "--t", "1e-400"}, "'1e-400' underflows"},
+        BadInput{"ParameterUnderflows", {"eval", "osb1", "--param", "x2=-2e-324"}, "'-2e-324' underflows"},
+        BadInput{"AbscissaOverflows", {"eval", "osb1", "--t", "-1e400"}, "'-1e400' overflows"},
+        BadInput{"RangeStepSubnormal", {"grid", "paraboloid", "--nx", "4", "--x", "0:1e-323"}, "'0:1e-323' is too narrow"},
+        BadInput{"RangeStepUnderflowsToZero", {"grid", "paraboloid", "--ny", "100000", "--nx", "1", "--y", "0:1e-320"},
+                 "'0:1e-320' is too narrow"}
 #if !defined(_WIN32)
         ,
         BadInput{"EndlessDevice", {"eval", "osb1", "--t-file", "/dev/zero"}, "not a regular file"},
         BadInput{"SymbolicLinkLoop", {"eval", "osb1", "--t-file", "@loop@"}, "too many levels of symbolic links"},
-        BadInput{"PlotInUnwritableDirectory", {"grid", "paraboloid", "--plot", "/sys/grid.svg"}, "cannot write in"}
+        BadInput{"PlotInUnwritableDirectory", {"grid", "paraboloid", "--plot", "/sys/grid.svg"}, "cannot write in"},
+        BadInput{"PipeForFile", {"eval", "osb1", "--t-file", "@fifo@"}, "is not a regular file; to read a pipe, give '-'"},
+        // Opens as a regular file, then every read fails (EIO).
+        BadInput{"ReadFailsAfterOpening", {"eval", "osb1", "--t-file", "/proc/self/mem"}, "input/output error"},
+        BadInput{"DataReadFailsAfterOpening", {"fit", "bard", "--data", "/proc/self/mem"}, "input/output error"}
 #else
         ,
         BadInput{"PlotInThisBuild", {"grid", "paraboloid", "--plot", "@plotdir@"}, "does not draw plots"}
@@ -162,5 +207,132 @@ INSTANTIATE_TEST_SUITE_P(
         ),
     [](const testing::TestParamInfo<BadInput>& info) { return info.param.name; });
 
+
+// Standard input of the same line over and over, up to a number of bytes,
+// made as it is read: a large input without a large file.
+class RepeatedLines : public std::streambuf {
+ public:
+  RepeatedLines(const std::string& header, const std::string& line, std::size_t bytes)
+      : header_(header), bytes_(bytes) {
+    while (block_.size() < (1u << 16)) block_ += line;
+  }
+
+ protected:
+  int_type underflow() override {
+    if (sent_ >= bytes_) return traits_type::eof();
+    current_ = sent_ == 0 ? header_ + block_ : block_;
+    current_.resize(std::min(current_.size(), bytes_ - sent_));
+    sent_ += current_.size();
+    setg(current_.data(), current_.data(), current_.data() + current_.size());
+    return traits_type::to_int_type(current_.front());
+  }
+
+ private:
+  std::string header_, block_, current_;
+  std::size_t bytes_;
+  std::size_t sent_ = 0;
+};
+
+// Leaves the process about `bytes` of memory beyond what it holds, until
+// destroyed: a limit on the address space on Linux; on Windows, the rest
+// of the 32-bit address space reserved.
+class LittleMemoryLeft {
+ public:
+  explicit LittleMemoryLeft(std::size_t bytes) {
+#if defined(_WIN32)
+    for (std::size_t size = std::size_t{1} << 30; size >= (std::size_t{1} << 16); size /= 2) {
+      while (void* block = VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_NOACCESS)) reserved_.push_back({block, size});
+    }
+    // Give back bytes in one piece: the front of the smallest reserved
+    // block that holds them, the rest of it reserved again.
+    std::sort(reserved_.begin(), reserved_.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    const auto block = std::find_if(reserved_.begin(), reserved_.end(), [&](const auto& r) { return r.second >= bytes; });
+    if (block != reserved_.end()) {
+      char* start = static_cast<char*>(block->first);
+      const std::size_t size = block->second;
+      VirtualFree(start, 0, MEM_RELEASE);
+      reserved_.erase(block);
+      if (size > bytes) {
+        if (void* rest = VirtualAlloc(start + bytes, size - bytes, MEM_RESERVE, PAGE_NOACCESS)) {
+          reserved_.push_back({rest, size - bytes});
+        }
+      }
+    }
+#else
+    getrlimit(RLIMIT_AS, &saved_);
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    statm >> pages;
+    rlimit limit = saved_;
+    limit.rlim_cur = static_cast<rlim_t>(pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + bytes);
+    setrlimit(RLIMIT_AS, &limit);
+#endif
+  }
+  ~LittleMemoryLeft() {
+#if defined(_WIN32)
+    for (const auto& [block, size] : reserved_) VirtualFree(block, 0, MEM_RELEASE);
+#else
+    setrlimit(RLIMIT_AS, &saved_);
+#endif
+  }
+  LittleMemoryLeft(const LittleMemoryLeft&) = delete;
+  LittleMemoryLeft& operator=(const LittleMemoryLeft&) = delete;
+
+ private:
+#if defined(_WIN32)
+  std::vector<std::pair<void*, std::size_t>> reserved_;
+#else
+  rlimit saved_{};
+#endif
+};
+
+TEST(ModelhostInput, RunningOutOfMemoryWhileReadingIsOneLineAndStatusOne) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' shadow memory needs more address space than the limit leaves";
+#endif
+  // 200 MB of short lines, within the 256 MB a file may have, are 100
+  // million points: far more than 64 MB can hold at 8 bytes each.
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string header, line;
+  };
+  for (const Case& c : {Case{{"eval", "osb1", "--t-file", "-"}, "", "0\n"},
+                        Case{{"fit", "bard", "--data", "-"}, "t,y\n", "1,2\n"}}) {
+    RepeatedLines source(c.header, c.line, std::size_t{200} << 20);
+    std::istream in(&source);
+    std::ostringstream out, err;
+    int status = 0;
+    {
+      const LittleMemoryLeft little(std::size_t{64} << 20);
+      status = modelhost::run(c.arguments, in, out, err);
+    }
+    EXPECT_EQ(status, 1) << c.arguments[0];
+    EXPECT_EQ(out.str(), "");
+    const std::string message = err.str();
+    EXPECT_EQ(lines(message).size(), 1u) << message;
+    EXPECT_EQ(message.rfind("modelhost: out of memory reading standard input (", 0), 0u) << message;
+    EXPECT_NE(message.find(" lines)\n"), std::string::npos) << message;
+  }
+}
+
+TEST(ModelhostInput, ReadingHoldsThePointsNotTheLines) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' shadow memory needs more address space than the limit leaves";
+#endif
+  // Four million abscissae (8 MB of text) are 32 MB as doubles; read in
+  // 100 MB they leave room for little more than two copies of them, not
+  // for a string, or a copy, per line. The module named cannot be loaded,
+  // which is found out only once the reading is done.
+  RepeatedLines source("", "0\n", std::size_t{8} << 20);
+  std::istream in(&source);
+  std::ostringstream out, err;
+  int status = 0;
+  {
+    const LittleMemoryLeft little(std::size_t{100} << 20);
+    status = modelhost::run({"eval", "osb1", "--t-file", "-", "--module", kMissingFile}, in, out, err);
+  }
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(err.str().rfind("modelhost: cannot load module", 0), 0u) << err.str();
+}
 
 }  // namespace

@@ -68,5 +68,33 @@ TEST(ModelhostEval, ParameterNamesIgnoreCaseLikeModelNames) {
   EXPECT_EQ(run.out, "t,y\n0,2.5\n");
 }
 
+TEST(ModelhostEval, BlanksAroundAbscissaeAreIgnoredAsInDataFiles) {
+  const std::string expected = runModelhost({"eval", "osborne1", "--t", "0,10"}).out;
+  ASSERT_EQ(lines(expected).size(), 3u);
+  const Outcome list = runModelhost({"eval", "osborne1", "--t", " 0 ,\t10 "});
+  EXPECT_EQ(list.status, 0) << list.err;
+  EXPECT_EQ(list.out, expected);
+  const std::string path = writeFile("eval-blanks.txt", " t \n  0\t\n\t10  \r\n");
+  const Outcome file = runModelhost({"eval", "osborne1", "--t-file", path});
+  EXPECT_EQ(file.status, 0) << file.err;
+  EXPECT_EQ(file.out, expected);
+}
+
+TEST(ModelhostEval, NaNIsPrintedWithoutASign) {
+  // Bard at t = 0 with x2 = 0: x1 + 0 / (x2·16 + x3·0) is 0/0. The
+  // processor's NaN has its sign bit set, which means nothing.
+  const Outcome run = runModelhost({"eval", "bard", "--param", "x2=0", "--t", "0"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "t,y\n0,nan\n");
+}
+
+TEST(ModelhostEval, SubnormalNumbersAreNumbers) {
+  // Below the smallest normal double but above half the smallest
+  // subnormal: a double holds them (the smallest subnormal is 2^-1074).
+  const Outcome run = runModelhost({"eval", "osb1", "--param", "x2=0", "--param", "x3=0", "--param",
+                                    "x1=4.9406564584124654e-324", "--t", "1e-310"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "t,y\n1e-310,5e-324\n");
+}
 
 }  // namespace

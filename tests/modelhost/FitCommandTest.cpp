@@ -144,6 +144,15 @@ TEST(Fit, BudgetOptionLimitsTheEvaluations) {
   EXPECT_NE(report["message"].get<std::string>().find("--budget"), std::string::npos);
 }
 
+TEST(Fit, BudgetIsADecimalNumber) {
+  // Leading zeros change nothing: 010 is ten, not octal eight, and 08 is eight.
+  for (const auto& [text, budget] : {std::pair{"010", 10}, std::pair{"08", 8}, std::pair{"+12", 12}}) {
+    const Outcome run = runModelhost({"fit", "osborne1", "--budget", text, "--json"});
+    ASSERT_FALSE(run.out.empty()) << text << ": " << run.err;
+    EXPECT_EQ(nlohmann::json::parse(run.out)["budget"], budget) << text;
+  }
+}
+
 // The ends the models' expectations give for particular starts: the
 // verdict in the JSON and in the text report's verdict line, the message
 // naming what it must, and exit status 1 for anything but a minimum.
@@ -257,6 +266,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFit{"NotANumber", "t,y\n0,1\n10,abc\n", "", {}, "line 3"},
         BadFit{"NonFinite", "t,y\n0,1\n\n10,inf\n", "", {}, "line 4"},
         BadFit{"NaNAbscissa", "t,y\nnan,1\n", "", {}, "line 2"},
+        BadFit{"TwoSigns", "t,y\n0,1\n+-5,1\n", "", {}, "line 3: t '+-5'"},
+        BadFit{"Underflows", "t,y\n0,1\n5,1e-999\n", "", {}, "line 3: y '1e-999' underflows"},
         BadFit{"FewerPointsThanParameters", "t,y\n0,1\n10,0.9\n20,0.8\n30,0.7\n", "", {}, "4 points"},
         BadFit{"BinaryFile", std::string("t,y\n0,1\0\n", 9), "", {}, "not a text file"},
         BadFit{"EmptyFile", "@empty@", "", {}, "no header"},

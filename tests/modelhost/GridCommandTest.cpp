@@ -70,5 +70,18 @@ TEST(ModelhostGrid, ASinglePointIsAtTheRangesStarts) {
   EXPECT_EQ(1 / (0.0625 + 0.1), 6.153846153846153);
 }
 
+TEST(ModelhostGrid, CountsAreDecimalAndNaNHasNoSign) {
+  // A leading zero is no octal: 010 points are ten.
+  const Outcome ten = runModelhost({"grid", "paraboloid", "--nx", "010", "--ny", "01", "--x", "0:9", "--y", "0:0"});
+  ASSERT_EQ(ten.status, 0) << ten.err;
+  const auto rows = lines(ten.out);
+  ASSERT_EQ(rows.size(), 11u);
+  EXPECT_EQ(rows[10], "9,0,81");
+  // Test3D2 at (0, 0) with c1 = c3 = c5 = 0: A = 0, B = 0, z = 0 / 0.
+  const Outcome nan = runModelhost({"grid", "test3d2", "--param", "c1=0", "--param", "c3=0", "--param", "c5=0",
+                                    "--nx", "1", "--ny", "1", "--x", "0:0", "--y", "0:0"});
+  ASSERT_EQ(nan.status, 0) << nan.err;
+  EXPECT_EQ(nan.out, "x,y,z\n0,0,nan\n");
+}
 
 }  // namespace

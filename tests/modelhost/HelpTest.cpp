@@ -33,5 +33,16 @@ TEST(ModelhostHelp, OffersOnlyWhatThisBuildCanDo) {
   }
 }
 
+TEST(ModelhostHelp, EndsWithOneBlankLine) {
+  // As CLI11 ends it, whatever the build leaves out of it.
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--help"}, {"eval", "--help"}, {"grid", "--help"}, {"fit", "--help"}}) {
+    const Outcome help = runModelhost(arguments);
+    if (help.status != 0) continue;  // not in this build
+    ASSERT_GE(help.out.size(), 3u);
+    EXPECT_EQ(help.out.substr(help.out.size() - 2), "\n\n") << arguments[0];
+    EXPECT_NE(help.out[help.out.size() - 3], '\n') << arguments[0] << ":\n" << help.out;
+  }
+}
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The modelhost program ended by SIGINT, SIGTERM, SIGHUP or SIGPIPE in the middle of
 // a plot, while it computes and while gnuplot draws: it ends by the signal
-// and leaves no temporary file beside the target, nor gnuplot running.
+// and leaves no temporary file beside the target, nor gnuplot running; what
+// it printed before gnuplot started stands.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include "host/ModuleLoader.h"
+#include "tests/support/InProcessModelhost.h"
 #include "tests/support/ModuleUnderTest.h"
 
 extern char** environ;
@@ -29,6 +31,7 @@ struct Interruption {
   const char* name;
   int signal;
   bool whileDrawing;  // else while the grid is computed
+  bool fit = false;   // a fit's plot, else a grid's
 };
 
 void PrintTo(const Interruption& c, std::ostream* os) { *os << c.name; }
@@ -59,6 +62,8 @@ TEST_P(InterruptedPlot, LeavesNothingBehind) {
   const std::string program = host::programDirectory() + "modelhost";
   const std::string plot = (target / "grid.png").string();
   std::vector<std::string> arguments{program, "grid", "paraboloid", "--nx", size, "--ny", size, "--plot", plot};
+  if (GetParam().fit) arguments = {program, "fit", "bard", "--plot", plot};
+  const fs::path output = directory / "output";
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
@@ -67,7 +72,7 @@ TEST_P(InterruptedPlot, LeavesNothingBehind) {
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   // As started from a terminal, whatever this test process ignores.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -112,6 +117,14 @@ TEST_P(InterruptedPlot, LeavesNothingBehind) {
     file >> gnuplot;
     ASSERT_GT(gnuplot, 0);
     EXPECT_NE(kill(gnuplot, 0), 0) << "gnuplot still runs";
+    // The report or the CSV was printed in full before the plot was begun.
+    std::ifstream printed(output);
+    const std::string text((std::istreambuf_iterator<char>(printed)), std::istreambuf_iterator<char>());
+    if (GetParam().fit) {
+      EXPECT_NE(text.find("\nverdict      minimum: "), std::string::npos) << text;
+    } else {
+      EXPECT_EQ(text, testing_support::runModelhost({"grid", "paraboloid", "--nx", "3", "--ny", "3"}).out);
+    }
   }
   fs::remove_all(directory);
   fs::remove_all(tools);
@@ -122,6 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, InterruptedPlot,
                                          Interruption{"IntWhileComputing", SIGINT, false},
                                          Interruption{"TermWhileDrawing", SIGTERM, true},
                                          Interruption{"IntWhileDrawing", SIGINT, true},
+                                         Interruption{"TermWhileDrawingAFit", SIGTERM, true, true},
                                          Interruption{"HangUpWhileComputing", SIGHUP, false},
                                          Interruption{"BrokenPipeWhileComputing", SIGPIPE, false}),
                          [](const testing::TestParamInfo<Interruption>& info) { return std::string(info.param.name); });

@@ -8,7 +8,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
+
+#if !defined(_WIN32)
+#  include <sys/prctl.h>
+#  include <sys/stat.h>
+#  include <sys/wait.h>
+#  include <unistd.h>
+#endif
+
+#include "host/ModuleLoader.h"
 
 #include "tests/support/InProcessModelhost.h"
 #include "tests/support/ScratchFiles.h"
@@ -200,6 +210,143 @@ TEST(Plot, NoFileNameOrTitleTextBecomesGnuplotCommands) {
   fs::remove_all(directory);
 }
 
+
+// The whole of a file.
+std::string fileText(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// A stand-in gnuplot that writes "plot" as the plot, for tests of where it
+// goes; any user may run it.
+fs::path plottingGnuplot(const std::string& name) {
+  const fs::path made = fakeGnuplot(name, "echo plot > \"$3\"");
+  const auto everyone = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                        fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(made, everyone);
+  fs::permissions(made / "gnuplot", everyone);
+  return made;
+}
+
+TEST(Plot, ThroughASymbolicLinkTheFileItNamesIsWritten) {
+  // The link stays a link; the file it names (existing or not yet) is the
+  // plot.
+  const fs::path directory = freshDirectory("plot-link");
+  const fs::path gnuplot = plottingGnuplot("plot-link-gnuplot");
+  std::ofstream(directory / "real.svg") << "old\n";
+  fs::create_symlink("real.svg", directory / "link.svg");
+  fs::create_symlink("new.svg", directory / "dangling.svg");
+  for (const char* name : {"link.svg", "dangling.svg"}) {
+    const Outcome run = runWithPath(gnuplot.string(),
+                                    {"grid", "paraboloid", "--nx", "2", "--ny", "2", "--plot", (directory / name).string()});
+    EXPECT_EQ(run.status, 0) << name << ": " << run.err;
+    EXPECT_TRUE(fs::is_symlink(directory / name)) << name;
+  }
+  EXPECT_EQ(fileText(directory / "real.svg"), "plot\n");
+  EXPECT_EQ(fileText(directory / "new.svg"), "plot\n");
+  std::vector<std::string> names = leftovers(directory);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"dangling.svg", "link.svg", "new.svg", "real.svg"}));
+  fs::remove_all(directory);
+  fs::remove_all(gnuplot);
+}
+
+TEST(Plot, FileNamesUpToTheLongestAllowedAndJustTheExtension) {
+  // The temporary files beside the target have names of their own; the
+  // target's may still be as long as a name can be (255 bytes), or be
+  // nothing but ".svg".
+  const fs::path directory = freshDirectory("plot-names");
+  const fs::path gnuplot = plottingGnuplot("plot-names-gnuplot");
+  for (const std::string& name : {std::string(235, 'n') + ".svg", std::string(251, 'n') + ".png", std::string(".svg")}) {
+    const Outcome run = runWithPath(gnuplot.string(),
+                                    {"grid", "paraboloid", "--nx", "2", "--ny", "2", "--plot", (directory / name).string()});
+    EXPECT_EQ(run.status, 0) << name.size() << " bytes: " << run.err;
+    EXPECT_EQ(fileText(directory / name), "plot\n") << name.size() << " bytes";
+    EXPECT_EQ(leftovers(directory), std::vector<std::string>{name});
+    fs::remove(directory / name);
+  }
+  fs::remove_all(directory);
+  fs::remove_all(gnuplot);
+}
+
+TEST(Plot, AnotherUsersFileInAStickyDirectoryIsRefusedBeforeTheWork) {
+  // In a directory with the sticky bit (like /tmp) only a file's owner may
+  // replace it. Run as another user, on a file root owns.
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to make a file that belongs to another user";
+  const fs::path directory = freshDirectory("plot-sticky");
+  chmod(directory.c_str(), 01777);
+  const fs::path target = directory / "theirs.png";
+  std::ofstream(target) << "root's\n";
+  const std::string module = host::defaultModulePath();
+  const fs::path gnuplot = plottingGnuplot("plot-sticky-gnuplot");
+
+  int report[2];
+  ASSERT_EQ(pipe(report), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(report[0]);
+    const bool dropped = setgid(65534) == 0 && setuid(65534) == 0;
+    prctl(PR_SET_DUMPABLE, 1);
+    const Outcome run = dropped ? runWithPath(gnuplot.string(), {"grid", "paraboloid", "--module", module, "--plot", target.string()})
+                                : Outcome{-1, "", "could not become user 65534"};
+    const std::string text = std::to_string(run.status) + "\n" + std::to_string(run.out.size()) + "\n" + run.err;
+    [[maybe_unused]] const ssize_t written = write(report[1], text.data(), text.size());
+    _exit(0);
+  }
+  close(report[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t got; (got = read(report[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(got));
+  close(report[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::istringstream fields(text);
+  int exitStatus = 0;
+  std::size_t outputBytes = 0;
+  std::string message;
+  fields >> exitStatus >> outputBytes;
+  std::getline(fields >> std::ws, message);
+  EXPECT_EQ(exitStatus, 2) << message;
+  EXPECT_EQ(outputBytes, 0u) << "the grid was computed and printed first";
+  EXPECT_NE(message.find("belongs to another user"), std::string::npos) << message;
+  EXPECT_EQ(fileText(target), "root's\n");
+  EXPECT_EQ(leftovers(directory), std::vector<std::string>{"theirs.png"});
+  fs::remove_all(directory);
+  fs::remove_all(gnuplot);
+}
+
+TEST(Plot, TheKeyHidesNoDataPoint) {
+  // Bard's last point lies in the top right corner, where a key inside the
+  // plot would be drawn over it: the key belongs outside the axes' box.
+  if (!haveGnuplot()) GTEST_SKIP() << "gnuplot is not installed (apt-get install gnuplot-nox)";
+  const fs::path directory = freshDirectory("plot-key");
+  const fs::path plot = directory / "fit.svg";
+  const Outcome run = runModelhost({"fit", "bard", "--plot", plot.string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string svg = fileText(plot);
+  // The axes' box: gnuplot's closed path through its four corners.
+  const std::regex box(R"(d='M([0-9.]+),([0-9.]+) L([0-9.]+),([0-9.]+) L([0-9.]+),([0-9.]+) L([0-9.]+),([0-9.]+) L[0-9.]+,[0-9.]+ Z)");
+  std::smatch corners;
+  ASSERT_TRUE(std::regex_search(svg, corners, box)) << "no box in the plot";
+  const double left = std::min(std::stod(corners[1]), std::stod(corners[5]));
+  const double right = std::max(std::stod(corners[1]), std::stod(corners[5]));
+  const double top = std::min(std::stod(corners[2]), std::stod(corners[4]));
+  const double bottom = std::max(std::stod(corners[2]), std::stod(corners[4]));
+  int keys = 0;
+  for (const char* title : {"data", "fitted model"}) {
+    const std::regex entry(std::string(R"(translate\(([0-9.]+),([0-9.]+)\)[^\n]*\n\s*<text><tspan[^>]*>)") + title + "<");
+    std::smatch where;
+    if (!std::regex_search(svg, where, entry)) continue;
+    ++keys;
+    const double x = std::stod(where[1]), y = std::stod(where[2]);
+    EXPECT_FALSE(x > left && x < right && y > top && y < bottom)
+        << "the key's '" << title << "' at " << x << "," << y << " is inside the box " << left << "-" << right << " x "
+        << top << "-" << bottom;
+  }
+  EXPECT_EQ(keys, 2) << "no key found in the plot";
+  fs::remove_all(directory);
+}
 
 #endif  // !_WIN32
 
