@@ -67,8 +67,10 @@ struct Problem {
   bool budgetSpent = false;
   int rejectedNonFinite = 0;
   bool searching = true;  // false once the engine is done: no budget, raw residuals
-  double lastPlainSquares = 0;  // Σ(y − f)² of the last evaluation
+  Vector plain{};               // y − f of the last evaluation
 };
+
+double squared(double value) { return value * value; }
 
 // r_i = (y_i − f_i)/σ_i at the whole parameter vector x, from one call of
 // the model. Returns whether every residual is finite.
@@ -76,15 +78,14 @@ bool residualsAt(Problem& problem, std::span<const double> x, Vector& r) {
   const auto f = (*problem.model)(x);
   ++problem.evaluations;
   bool finite = true;
-  double plain = 0;
+  problem.plain.resize(r.size());
   for (Eigen::Index i = 0; i < r.size(); ++i) {
     const auto k = static_cast<std::size_t>(i);
     const double difference = problem.data->y[k] - f[k];
-    plain += difference * difference;
+    problem.plain[i] = difference;
     r[i] = difference * problem.weights[k];
     finite = finite && std::isfinite(r[i]);
   }
-  problem.lastPlainSquares = plain;
   return finite;
 }
 
@@ -153,7 +154,7 @@ struct EndPoint {
   std::vector<double> x;
   Vector r;
   std::vector<Bound> atBound;  // per parameter
-  double plainSquares = 0;
+  double plainNorm = 0;  // ||y − f||, without overflow where the squares would
 };
 
 // Whether x lies on a bound, to within the rounding of the transforms.
@@ -231,10 +232,10 @@ Matrix polish(Problem& problem, const std::vector<FitParameter>& parameters, End
     Vector r(end.r.size());
     // At a minimum the step's effect on the chi-square is below its
     // rounding: a step that leaves it higher only by that is still taken.
-    if (!residualsAt(problem, x, r) || !(r.squaredNorm() <= end.r.squaredNorm() * (1 + kPolishingSlack))) break;
+    if (!residualsAt(problem, x, r) || !(r.blueNorm() <= end.r.blueNorm() * (1 + kPolishingSlack / 2))) break;
     end.x = std::move(x);
     end.r = std::move(r);
-    end.plainSquares = problem.lastPlainSquares;
+    end.plainNorm = problem.plain.blueNorm();
     jacobian = endJacobian(problem, parameters, end);
   }
   return jacobian;
@@ -259,7 +260,7 @@ std::pair<std::vector<double>, double> searchFrom(Problem& problem, std::vector<
   std::vector<double> ended = wholeFromInternal(problem, u);
   Vector r(static_cast<Eigen::Index>(problem.data->y.size()));
   const bool finite = residualsAt(problem, ended, r);
-  return {ended, finite ? r.squaredNorm() : std::numeric_limits<double>::infinity()};
+  return {ended, finite ? squared(r.blueNorm()) : std::numeric_limits<double>::infinity()};
 }
 
 // A drift along a curved valley out to infinity ends where a straight
@@ -329,6 +330,73 @@ void probeValley(Problem& problem, const std::vector<FitParameter>& parameters, 
   }
 }
 
+// Where a start is infinite or NaN: at which data points, and whether they
+// stay so from other starts (twice, half and one more than this one), so
+// that the message can tell a start to change from points the model is not
+// defined at.
+void describeNonFiniteStart(Problem& problem, const std::vector<FitParameter>& parameters, const Vector& r,
+                            FitEvidence& evidence) {
+  std::vector<bool> nonFinite(static_cast<std::size_t>(r.size()));
+  for (Eigen::Index i = 0; i < r.size(); ++i) {
+    nonFinite[static_cast<std::size_t>(i)] = !std::isfinite(r[i]);
+    if (!std::isfinite(r[i])) {
+      if (evidence.nonFinitePoints++ == 0) evidence.firstNonFinitePoint = static_cast<int>(i) + 1;
+    }
+  }
+  const auto other = [](double x, int k) { return k == 0 ? 2 * x : k == 1 ? x / 2 : x + 1; };
+  bool everywhere = true;
+  int tried = 0;
+  for (int k = 0; k < 3; ++k) {
+    std::vector<double> x = problem.whole;
+    bool inside = true;
+    for (std::size_t j : problem.free) {
+      x[j] = other(x[j], k);
+      inside = inside && x[j] >= parameters[j].lower && x[j] <= parameters[j].upper;
+    }
+    if (!inside || problem.free.empty()) continue;
+    Vector again(r.size());
+    residualsAt(problem, x, again);
+    ++tried;
+    for (Eigen::Index i = 0; i < r.size(); ++i) {
+      if (nonFinite[static_cast<std::size_t>(i)] && std::isfinite(again[i])) everywhere = false;
+    }
+  }
+  evidence.nonFiniteFromEveryStart = tried > 0 && everywhere;
+}
+
+// Why parameters cannot move: when one of the free parameters is exactly 0
+// and the frozen columns come alive with it moved, their terms are
+// multiplied by it (as a zero height stops its rate).
+void describeFrozen(Problem& problem, const std::vector<FitParameter>& parameters, const EndPoint& end,
+                    FitEvidence& evidence) {
+  // Data so far beyond the model's values that its changes are lost in
+  // their rounding: y − f does not move though f does.
+  const auto f = (*problem.model)(end.x);
+  ++problem.evaluations;
+  double largestData = 0, largestModel = 0;
+  for (std::size_t i = 0; i < problem.data->y.size(); ++i) {
+    largestData = std::max(largestData, std::fabs(problem.data->y[i]));
+    largestModel = std::max(largestModel, std::fabs(f[i]));
+  }
+  if (largestData * kEpsilon > largestModel) {
+    evidence.dataBeyondTheModel = std::pair{largestData, largestModel};
+    return;
+  }
+  for (std::size_t j : problem.free) {
+    if (end.x[j] != 0 || evidence.zeroColumn[j]) continue;
+    EndPoint moved = end;
+    moved.x[j] = std::clamp(1e-3, parameters[j].lower, parameters[j].upper);
+    if (moved.x[j] == 0 || !residualsAt(problem, moved.x, moved.r)) continue;
+    const Matrix jacobian = endJacobian(problem, parameters, moved);
+    for (std::size_t c = 0; c < problem.free.size(); ++c) {
+      if (evidence.zeroColumn[problem.free[c]] && jacobian.col(static_cast<Eigen::Index>(c)).norm() > 0) {
+        evidence.zeroBecause.push_back(parameters[j].name);
+        break;
+      }
+    }
+  }
+}
+
 // What the verdict needs to know about the end point, from the Jacobian there.
 void measureEnd(Problem& problem, const std::vector<FitParameter>& parameters, const EndPoint& end,
                 const Matrix& jacobian, FitEvidence& evidence) {
@@ -338,13 +406,14 @@ void measureEnd(Problem& problem, const std::vector<FitParameter>& parameters, c
   evidence.gradientCosine = 0;
   // Residuals at the rounding level of the data are an exact fit; their
   // direction is noise, so the cosine says nothing there.
-  const double residualNorm = end.r.norm();
-  double dataNorm = 0;
+  const double residualNorm = end.r.blueNorm();
+  Vector weightedData(m);
   for (Eigen::Index i = 0; i < m; ++i) {
     const auto k = static_cast<std::size_t>(i);
-    dataNorm += (problem.data->y[k] * problem.weights[k]) * (problem.data->y[k] * problem.weights[k]);
+    weightedData[i] = problem.data->y[k] * problem.weights[k];
   }
-  const bool exactFit = residualNorm <= 64 * kEpsilon * std::sqrt(dataNorm);
+  const bool exactFit = residualNorm <= 64 * kEpsilon * weightedData.blueNorm();
+  evidence.exactFit = exactFit;
   for (std::size_t c = 0; c < problem.free.size(); ++c) {
     const std::size_t j = problem.free[c];
     const auto column = jacobian.col(static_cast<Eigen::Index>(c));
@@ -363,6 +432,10 @@ void measureEnd(Problem& problem, const std::vector<FitParameter>& parameters, c
                                   : std::max(evidence.gradientCosine, cosine);
   }
 
+  bool anyZero = false;
+  for (bool zero : evidence.zeroColumn) anyZero = anyZero || zero;
+  if (anyZero) describeFrozen(problem, parameters, end, evidence);
+
   evidence.grewLarge.assign(n, false);
   std::vector<double> farther = end.x;
   bool anyLarge = false;
@@ -376,7 +449,7 @@ void measureEnd(Problem& problem, const std::vector<FitParameter>& parameters, c
   if (anyLarge) {
     Vector r(m);
     residualsAt(problem, farther, r);
-    evidence.fartherIsNoWorse = r.squaredNorm() <= evidence.finalSumOfSquares * (1 + 1e-6);
+    evidence.fartherIsNoWorse = r.blueNorm() <= evidence.finalNorm * (1 + 0.5e-6);
     // Along a curved valley the straight look fails: its floor is followed
     // outwards; and a valley so flat that the Jacobian leaves a grown
     // parameter undetermined leads on out as far as the search goes.
@@ -437,8 +510,11 @@ FitResult fitModel(const ModelFunction& model, const FitData& data,
 
   Vector r(m);
   const bool startFinite = residualsAt(problem, problem.whole, r);
-  result.initialNorm = std::sqrt(problem.lastPlainSquares);
-  evidence.initialSumOfSquares = startFinite ? r.squaredNorm() : std::numeric_limits<double>::infinity();
+  result.initialNorm = problem.plain.blueNorm();
+  evidence.startFinite = startFinite;
+  evidence.initialNorm = r.blueNorm();
+  evidence.initialSumOfSquares = squared(evidence.initialNorm);
+  if (!startFinite) describeNonFiniteStart(problem, parameters, r, evidence);
 
   // The engine moves the free parameters' internal values. A start on a
   // bound is moved just inside it, where the transform has a slope.
@@ -460,7 +536,7 @@ FitResult fitModel(const ModelFunction& model, const FitData& data,
     if (end.atBound[j] == Bound::upper) end.x[j] = parameters[j].upper;
   }
   const bool endFinite = residualsAt(problem, end.x, end.r);
-  end.plainSquares = problem.lastPlainSquares;
+  end.plainNorm = problem.plain.blueNorm();
   evidence.budgetSpent = problem.budgetSpent;
   evidence.rejectedNonFinite = problem.rejectedNonFinite;
 
@@ -475,9 +551,10 @@ FitResult fitModel(const ModelFunction& model, const FitData& data,
   }
   result.fitted = end.x;
   result.atBound = end.atBound;
-  result.finalNorm = std::sqrt(end.plainSquares);
-  result.chiSquare = end.r.squaredNorm();
+  result.finalNorm = end.plainNorm;
+  result.chiSquare = squared(end.r.blueNorm());
   evidence.fitted = end.x;
+  evidence.finalNorm = end.r.blueNorm();
   evidence.finalSumOfSquares = result.chiSquare;
   if (startFinite) measureEnd(problem, parameters, end, jacobian, evidence);
 
@@ -505,9 +582,11 @@ FitResult fitModel(const ModelFunction& model, const FitData& data,
     }
   }
   if (!result.undetermined.empty() && result.verdict != FitVerdict::frozen && result.verdict != FitVerdict::runaway) {
-    std::string list;
+    std::string list, because;
     for (const std::string& name : result.undetermined) list += (list.empty() ? "" : ", ") + name;
+    for (const std::string& name : evidence.zeroBecause) because += (because.empty() ? "" : ", ") + name + " = 0";
     result.message += "; the data do not determine " + list + " (no standard errors)";
+    if (!because.empty()) result.message += ", the terms of some being multiplied by " + because;
   }
   result.evaluations = problem.evaluations;
   return result;

@@ -34,20 +34,44 @@ std::string number(double value) {
 }  // namespace
 
 Verdict judgeFit(const FitEvidence& e) {
-  if (!std::isfinite(e.initialSumOfSquares)) {
+  if (!e.startFinite) {
+    const std::string where =
+        " at " + std::to_string(e.nonFinitePoints) + (e.nonFinitePoints == 1 ? " data point" : " data points") +
+        " (the first is point " + std::to_string(e.firstNonFinitePoint) + ")";
+    if (e.nonFiniteFromEveryStart) {
+      return {FitVerdict::nonFiniteStart, "not fitted: the model is infinite or NaN" + where +
+                                              " from this start and from every other start tried: it is not "
+                                              "defined there; remove those points or check the data"};
+    }
     return {FitVerdict::nonFiniteStart,
-            "not fitted: the model is infinite or NaN at the start; choose another start"};
+            "not fitted: the model is infinite or NaN at the start" + where + "; choose another start"};
   }
-  if (any(e.zeroColumn)) {
+  // An exact fit does not depend on every parameter (its undetermined ones
+  // are named with the uncertainties); elsewhere such parameters are stuck.
+  if (any(e.zeroColumn) && !e.exactFit) {
     bool moved = false;
     for (std::size_t j = 0; j < e.start.size(); ++j) {
       moved = moved || (e.zeroColumn[j] && e.fitted[j] != e.start[j]);
     }
     const std::string list = nameList(e.names, e.zeroColumn);
+    if (e.dataBeyondTheModel) {
+      return {FitVerdict::frozen,
+              "not a minimum: " + list + " never moved: the data, up to " + number(e.dataBeyondTheModel->first) +
+                  ", are so far beyond the model's values, up to " + number(e.dataBeyondTheModel->second) +
+                  ", that its changes are lost in their rounding; scale the data or start nearer them"};
+    }
+    std::string because;
+    for (const std::string& name : e.zeroBecause) because += (because.empty() ? "" : ", ") + name + " = 0";
+    if (!because.empty()) {
+      return {FitVerdict::frozen, "not a minimum: " + list + (moved ? " ended where" : " never moved:") +
+                                      " the model does not change with them while " + because +
+                                      " (their terms are multiplied by it); start those away from 0"};
+    }
     return {FitVerdict::frozen,
             "not a minimum: " + list + (moved ? " ended where" : " never moved:") +
-                " their terms underflow to 0 at every data point, so the sum of squares does not "
-                "depend on them; start them where their terms are nonzero at some data points"};
+                " the model does not change with them at any data point (their terms are 0 there, or underflow "
+                "to 0), so the sum of squares does not depend on them; start them where their terms are nonzero "
+                "at some data points"};
   }
   std::vector<bool> nonFinite(e.fitted.size());
   for (std::size_t j = 0; j < e.fitted.size(); ++j) nonFinite[j] = !std::isfinite(e.fitted[j]);
@@ -77,7 +101,7 @@ Verdict judgeFit(const FitEvidence& e) {
                                     "; give a larger --budget or a start nearer the minimum"};
   }
   const bool stationary = e.gradientCosine <= kStationaryCosine;  // false for NaN
-  if (!(e.finalSumOfSquares < e.initialSumOfSquares) && !stationary) {
+  if (!(e.finalNorm < e.initialNorm) && !stationary) {
     std::string why = e.rejectedNonFinite > 0
                           ? " (" + std::to_string(e.rejectedNonFinite) +
                                 " trial points made the model infinite or NaN)"

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -17,14 +18,30 @@ struct FitEvidence {
   std::vector<std::string> names;
   std::vector<double> start;
   std::vector<double> fitted;
+  bool startFinite = true;
+  // Where the model is infinite or NaN at the start: how many points, the
+  // first (counting from 1), and whether they are so from other starts too.
+  int nonFinitePoints = 0;
+  int firstNonFinitePoint = 0;
+  bool nonFiniteFromEveryStart = false;
+  // ||r|| at the start and the end (finite where the sums of squares
+  // overflow), and those sums.
+  double initialNorm = 0;
+  double finalNorm = 0;
   double initialSumOfSquares = 0;
   double finalSumOfSquares = 0;
+  bool exactFit = false;  // residuals at the rounding level of the data
   int evaluations = 0;
   int budget = 0;
   bool budgetSpent = false;
   int rejectedNonFinite = 0;  // trial points where the model was infinite or NaN
   // At the fitted parameters, from central differences:
   std::vector<bool> zeroColumn;  // the model does not change with this parameter at any point
+  // Parameters at 0 that, moved, make frozen columns nonzero.
+  std::vector<std::string> zeroBecause;
+  // The largest |y| and |f| where the data are so far beyond the model's
+  // values that its changes vanish in their rounding.
+  std::optional<std::pair<double, double>> dataBeyondTheModel;
   double gradientCosine = 0;     // max over j of |J_j·r| / (|J_j| |r|); NaN when not finite
   // Parameters that grew by orders of magnitude, and whether farther out
   // the sum of squares is where it is or lower: the grown parameters ten

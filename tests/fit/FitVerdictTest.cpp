@@ -120,6 +120,8 @@ fit::FitEvidence stoppedShort() {
   e.names = {"x1", "x2"};
   e.start = {1, 1};
   e.fitted = {2, 3};
+  e.initialNorm = std::sqrt(10.0);
+  e.finalNorm = std::sqrt(5.0);
   e.initialSumOfSquares = 10;
   e.finalSumOfSquares = 5;
   e.budget = 4000;
@@ -151,6 +153,7 @@ TEST(FitVerdictRules, NonZeroGradientIsAStallNotAMinimum) {
 TEST(FitVerdictRules, NoReductionAwayFromAStationaryStartIsAFailure) {
   fit::FitEvidence e = stoppedShort();
   e.finalSumOfSquares = e.initialSumOfSquares;
+  e.finalNorm = e.initialNorm;
   EXPECT_EQ(fit::judgeFit(e).kind, FitVerdict::noReduction);
   // A start already at the minimum stays there, and that is a success.
   e.gradientCosine = 0;

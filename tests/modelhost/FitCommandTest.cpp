@@ -177,6 +177,10 @@ TEST_P(FitEnds, AsTheModelsExpectationsSay) {
   const testing_support::FitEnd& end = GetParam().end;
   std::vector<std::string> arguments{"fit", GetParam().model->prefix};
   arguments.insert(arguments.end(), end.arguments.begin(), end.arguments.end());
+  if (!end.data.empty()) {
+    arguments.push_back("--data");
+    arguments.push_back(writeFile("end-" + GetParam().model->prefix + "-" + end.name + ".csv", end.data));
+  }
   const Outcome text = runModelhost(arguments);
   arguments.push_back("--json");
   const Outcome json = runModelhost(arguments);
@@ -189,6 +193,9 @@ TEST_P(FitEnds, AsTheModelsExpectationsSay) {
   const std::string message = report["message"].get<std::string>();
   for (const std::string& word : end.mentions) EXPECT_NE(message.find(word), std::string::npos) << word << " in " << message;
   EXPECT_NE(text.out.find("\nverdict      " + end.verdict + ": " + message + "\n"), std::string::npos) << text.out;
+  // Norms are finite wherever the residuals are, even where their squares
+  // overflow.
+  if (end.verdict != "non_finite_start") EXPECT_TRUE(report["initial_norm"].is_number()) << report["initial_norm"];
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, FitEnds, testing::ValuesIn(endCases()),

@@ -92,7 +92,11 @@ ModelExpectations expectBard() {
                    {"x2 = ", "x3 = ", "run off towards infinity"}},
                   {"TenX0NotYetFarOut",
                    {"--param", "x1=10", "--param", "x2=10", "--param", "x3=10", "--budget", "50"}, "budget",
-                   {"budget of 50", "--budget"}}},
+                   {"budget of 50", "--budget"}},
+                  // t = 16 is a pole for every parameter value: (16 − t)·x2
+                  // + w·x3 is 0 there.
+                  {"PointAtThePole", {}, "non_finite_start", {"point 4", "not defined there", "remove those points"},
+                   "t,y\n1,0.14\n2,0.18\n3,0.22\n16,2.5\n5,0.29\n"}},
       // Linux reaches 12.1 and 11.6.
       .accuracy = AccuracyFloors{.onLinux = {11.5, 11}, .onWindows = {9, 9}},
   };

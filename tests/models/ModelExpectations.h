@@ -63,12 +63,14 @@ struct AliasingSetup {
 };
 
 // How a fit ends from a start given by modelhost fit's arguments (after the
-// model), and what its message must name.
+// model), on the model's data or the CSV given, and what its message must
+// name.
 struct FitEnd {
   const char* name;
   std::vector<std::string> arguments;
   std::string verdict;
   std::vector<std::string> mentions;
+  std::string data{};  // a t,y file's content for --data; empty: the built-in data
 };
 
 // How a fit from a start ends.

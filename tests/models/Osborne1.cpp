@@ -99,7 +99,22 @@ ModelExpectations expectOsborne1() {
                    {"x1 = ", "x3 = ", "run off towards infinity"}},
                   {"SecondRateFromZero", {"--param", "x5=0"}, "runaway", {"x1 = ", "run off towards infinity"}},
                   {"SmallRates", {"--param", "x4=0.001", "--param", "x5=0.002"}, "runaway",
-                   {"x1 = ", "run off towards infinity"}}},
+                   {"x1 = ", "run off towards infinity"}},
+                  // Every point at t = 0, where y = x1 + x2 + x3: fitted
+                  // exactly, with only that sum determined; nothing
+                  // underflows.
+                  {"EveryPointAtTimeZero", {}, "minimum", {"do not determine x1, x2, x3, x4, x5"},
+                   "t,y\n0,0.5\n0,0.5\n0,0.5\n0,0.5\n0,0.5\n0,0.5\n"},
+                  // Flat data at 1e-23 from a zero start: x1 fits them
+                  // exactly and x4, x5 have nothing to act on.
+                  {"FlatTinyData", {"--param", "x1=0", "--param", "x2=0", "--param", "x3=0"}, "minimum",
+                   {"do not determine x4, x5"},
+                   "t,y\n1,1e-23\n2,1e-23\n3,1e-23\n4,1e-23\n5,1e-23\n6,1e-23\n"},
+                  // Data near 1e200: the residuals are finite, only their
+                  // squares overflow, and the model's changes are lost in
+                  // the data's rounding.
+                  {"DataFarBeyondTheModel", {}, "frozen", {"lost in their rounding", "3e+200"},
+                   "t,y\n1,1e200\n2,2e200\n3,1e200\n4,3e200\n5,1e200\n6,1e200\n"}},
       // Linux reaches 10.5 and 9.9 from x0, the Windows build 10.4 and 10.0.
       .accuracy = AccuracyFloors{.onLinux = {10, 9.5},
                                  .onWindows = {8.5, 8.5},
