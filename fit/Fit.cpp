@@ -38,7 +38,11 @@ const double kDifferenceEpsilon = std::cbrt(kEpsilon) * std::cbrt(kEpsilon);
 // steps from it take the search's end to the rounding level of the data.
 const double kRichardsonStep = std::pow(kEpsilon, 0.2) / 2;
 const double kOneSidedStep = std::cbrt(kEpsilon);
+constexpr double kLeastRelativeScale = 1e-6;
 constexpr int kPolishingSteps = 2;
+// An exact fit's residuals keep falling with every step, at a rate the
+// differences' rounding sets; more steps take them to the data's rounding.
+constexpr int kMostPolishingSteps = 8;
 constexpr double kPolishingSlack = 1e-12;
 // Calls per free parameter for a look along a valley's floor, and how much
 // lower or higher its floor must be to count: far above the rounding of a
@@ -174,10 +178,16 @@ Matrix endJacobian(Problem& problem, const std::vector<FitParameter>& parameters
   Matrix jacobian(m, static_cast<Eigen::Index>(problem.free.size()));
   std::vector<double> x = end.x;
   Vector plus(m), minus(m), plusHalf(m), minusHalf(m);
+  double largest = 0;
+  for (std::size_t j : problem.free) largest = std::max(largest, std::fabs(end.x[j]));
   for (std::size_t c = 0; c < problem.free.size(); ++c) {
     const std::size_t j = problem.free[c];
     const double centre = end.x[j];
-    const double scale = centre != 0 ? std::fabs(centre) : 1.0;
+    // In proportion to the parameter, but not to one near 0 beside larger
+    // ones (a step in proportion to rounding noise is lost in the
+    // rounding of the model's values), and 1 where every parameter is 0.
+    double scale = std::max(std::fabs(centre), kLeastRelativeScale * largest);
+    if (scale == 0) scale = 1;
     const auto at = [&](double value, Vector& r) {
       x[j] = value;
       residualsAt(problem, x, r);
@@ -209,7 +219,8 @@ Matrix endJacobian(Problem& problem, const std::vector<FitParameter>& parameters
 // their bounds, each kept only if it lowers the chi-square and stays
 // inside the bounds. Returns the Jacobian at the point kept.
 Matrix polish(Problem& problem, const std::vector<FitParameter>& parameters, EndPoint& end, Matrix jacobian) {
-  for (int step = 0; step < kPolishingSteps; ++step) {
+  double fell = 0;  // the last step's factor on the norm of the residuals
+  for (int step = 0; step < kPolishingSteps || (step < kMostPolishingSteps && fell > 2); ++step) {
     std::vector<Eigen::Index> moving;
     for (std::size_t c = 0; c < problem.free.size(); ++c) {
       if (end.atBound[problem.free[c]] == Bound::none) moving.push_back(static_cast<Eigen::Index>(c));
@@ -233,6 +244,7 @@ Matrix polish(Problem& problem, const std::vector<FitParameter>& parameters, End
     // At a minimum the step's effect on the chi-square is below its
     // rounding: a step that leaves it higher only by that is still taken.
     if (!residualsAt(problem, x, r) || !(r.blueNorm() <= end.r.blueNorm() * (1 + kPolishingSlack / 2))) break;
+    fell = end.r.blueNorm() / r.blueNorm();
     end.x = std::move(x);
     end.r = std::move(r);
     end.plainNorm = problem.plain.blueNorm();

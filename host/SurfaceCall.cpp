@@ -34,24 +34,42 @@ SurfaceCall::SurfaceCall(const ModelEntries& entries, const ModelSpec& model, co
   mesh_ = blockMesh(grid, block);
   const auto xAt = [&](std::int32_t ix) { return axisValue(block.column + ix, grid.nx, grid.xStart, grid.xEnd); };
   const auto yAt = [&](std::int32_t iy) { return axisValue(block.row + iy, grid.ny, grid.yStart, grid.yEnd); };
-  const std::vector<int> properties = parameterProperties(model);
-  const std::vector<double> start = startValues(model);
   // A block one point wide or high takes that coordinate from its start.
+  layOut({xAt(0), block.column + block.nx == grid.nx ? grid.xEnd : xAt(block.nx - 1), yAt(0),
+          block.row + block.ny == grid.ny ? grid.yEnd : yAt(block.ny - 1)});
+}
+
+SurfaceCall::SurfaceCall(const ModelEntries& entries, const ModelSpec& model, Mesh points, std::int32_t nx,
+                         std::int32_t ny)
+    : entries_(entries), model_(model), block_{0, 0, nx, ny}, mesh_(std::move(points)) {
+  if (model.kind != ModelKind::surface) throw std::invalid_argument(model.prefix + " is not a surface");
+  const std::int64_t count = std::int64_t{nx} * ny;
+  if (nx < 2 || ny < 2 || count > INT32_MAX || mesh_.x.size() != static_cast<std::size_t>(count) ||
+      mesh_.y.size() != mesh_.x.size()) {
+    throw std::invalid_argument("scattered points as a " + gridText(nx, ny) + " need nx·ny of each coordinate, nx and ny above 1");
+  }
+  layOut({mesh_.x.front(), mesh_.x.back(), mesh_.y.front(), mesh_.y.back()});
+}
+
+void SurfaceCall::layOut(const Ranges& ranges) {
+  const std::int64_t points = std::int64_t{block_.nx} * block_.ny;
+  const std::vector<int> properties = parameterProperties(model_);
+  const std::vector<double> start = startValues(model_);
   layout_ = layOutSurfaceCall(
       {.coefficientProperties = properties,
        .coefficients = start,
        .pointCount = 0,
-       .nx = block.nx,
-       .ny = block.ny,
-       .xStart = xAt(0),
-       .xEnd = block.column + block.nx == grid.nx ? grid.xEnd : xAt(block.nx - 1),
-       .yStart = yAt(0),
-       .yEnd = block.row + block.ny == grid.ny ? grid.yEnd : yAt(block.ny - 1),
+       .nx = block_.nx,
+       .ny = block_.ny,
+       .xStart = ranges.xStart,
+       .xEnd = ranges.xEnd,
+       .yStart = ranges.yStart,
+       .yEnd = ranges.yEnd,
        .x = mesh_.x,
        .y = mesh_.y,
        .zLength = static_cast<std::size_t>(points),
-       .xAxisLength = static_cast<std::size_t>(block.nx),
-       .yAxisLength = static_cast<std::size_t>(block.ny)});
+       .xAxisLength = static_cast<std::size_t>(block_.nx),
+       .yAxisLength = static_cast<std::size_t>(block_.ny)});
   layout_.seal();  // the slots found below stay put from here on
   for (const int property : properties) coefficientSlots_.push_back(&layout_.realProperty(property));
 }

@@ -30,6 +30,11 @@ class SurfaceCall {
   SurfaceCall(const ModelEntries& entries, const ModelSpec& model, const GridSpec& grid);
   SurfaceCall(const ModelEntries& entries, const ModelSpec& model, const GridSpec& grid,
               const GridBlock& block);
+  // Scattered points as an nx × ny grid's points: their coordinates in
+  // input arrays 2 and 3 (nx·ny of each, nx and ny above 1 so the model
+  // reads both), the ranges from the first point to the last.
+  SurfaceCall(const ModelEntries& entries, const ModelSpec& model, Mesh points, std::int32_t nx,
+              std::int32_t ny);
 
   // Runs <Model>SizeInit_ on the layout's nx and ny and returns the point
   // count it stored; std::runtime_error when that is not nx·ny.
@@ -47,6 +52,11 @@ class SurfaceCall {
   CallLayout& layout() { return layout_; }
 
  private:
+  struct Ranges {
+    double xStart, xEnd, yStart, yEnd;
+  };
+  void layOut(const Ranges& ranges);
+
   ModelEntries entries_;
   const ModelSpec& model_;
   GridBlock block_;

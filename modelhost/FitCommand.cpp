@@ -1,6 +1,6 @@
-// modelhost fit: one curve fitted to data; modelhost minima: the curves
-// fitted to their published data from several starts and compared with the
-// published and certified ends.
+// modelhost fit: one curve or surface fitted to data; modelhost minima: the
+// curves fitted to their published data from several starts and compared
+// with the published and certified ends.
 #include <algorithm>
 #include <cmath>
 #include <iomanip>
@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "fit/CurveFit.h"
+#include "fit/SurfaceFit.h"
 #include "host/CurveCall.h"
 #include "modelhost/CheckedOutput.h"
 #include "modelhost/CurveData.h"
@@ -23,6 +24,7 @@
 #include "modelhost/ParameterOptions.h"
 #include "modelhost/Plot.h"
 #include "modelhost/SharedOptions.h"
+#include "modelhost/SurfaceData.h"
 #include "modelhost/Subcommands.h"
 #include "modelhost/UsageError.h"
 
@@ -58,20 +60,57 @@ int parseBudget(const std::string& text) {
   return static_cast<int>(*value);
 }
 
+void requireEnoughPoints(const std::string& source, std::size_t points, std::size_t freeParameters,
+                         const host::ModelSpec& model) {
+  if (points < freeParameters) {
+    throw UsageError(source + ": " + std::to_string(points) + " points, fewer than the " +
+                     std::to_string(freeParameters) + " free parameters of " + model.prefix);
+  }
+}
+
+void requireSigmaIfAbsolute(const FitOptions& options, bool weighted, const char* header) {
+  if (options.absoluteSigma && !weighted) {
+    throw UsageError(std::string("--absolute-sigma needs data with a sigma column (header ") + header + ")");
+  }
+}
+
 CurveData loadData(const FitOptions& options, const host::ModelSpec& model, std::size_t freeParameters,
                    std::istream& in) {
   if (options.data.empty() && model.dataFile.empty()) {
     throw UsageError(model.prefix + " has no built-in data; give --data FILE");
   }
   CurveData data = options.data.empty() ? builtinCurveData(model.dataFile) : readCurveData(options.data, in);
-  if (data.t.size() < freeParameters) {
-    throw UsageError(data.source + ": " + std::to_string(data.t.size()) + " points, fewer than the " +
-                     std::to_string(freeParameters) + " free parameters of " + model.prefix);
-  }
-  if (options.absoluteSigma && data.sigma.empty()) {
-    throw UsageError("--absolute-sigma needs data with a sigma column (header t,y,sigma)");
-  }
+  requireEnoughPoints(data.source, data.t.size(), freeParameters, model);
+  requireSigmaIfAbsolute(options, !data.sigma.empty(), "t,y,sigma");
   return data;
+}
+
+SurfaceData loadSurfaceData(const FitOptions& options, const host::ModelSpec& model, std::size_t freeParameters,
+                            std::istream& in) {
+  if (options.data.empty()) {
+    throw UsageError(model.prefix + " is a surface: give its measured points with --data FILE (CSV x,y,z)");
+  }
+  SurfaceData data = readSurfaceData(options.data, in);
+  requireEnoughPoints(data.source, data.x.size(), freeParameters, model);
+  requireSigmaIfAbsolute(options, !data.sigma.empty(), "x,y,z,sigma");
+  return data;
+}
+
+// The measured points and their residuals, each at its coordinates.
+void drawSurfaceFit(Plot& plot, const host::ModelEntries& entries, const host::ModelSpec& model,
+                    const SurfaceData& data, const fit::FitResult& fit) {
+  const std::vector<double> fitted = fit::surfaceValues(entries, model, data.x, data.y, fit.fitted);
+  for (std::size_t i = 0; i < data.x.size(); ++i) plot.row({data.x[i], data.y[i], data.z[i], data.z[i] - fitted[i]});
+  plot.draw(model.prefix + " fitted to " + data.source);
+}
+
+template <class Fit>
+fit::FitResult fitWithin(std::size_t points, const std::string& source, Fit&& run) {
+  try {
+    return run();
+  } catch (const std::bad_alloc&) {
+    throw std::runtime_error("out of memory fitting " + std::to_string(points) + " points of " + source);
+  }
 }
 
 // The measured points, then the fitted curve sampled densely over their
@@ -91,8 +130,29 @@ void drawFit(Plot& plot, const host::ModelEntries& entries, const host::ModelSpe
   plot.draw(model.prefix + " fitted to " + data.source);
 }
 
+int runSurfaceFit(const FitOptions& options, const host::ModelSpec& model, std::istream& in, std::ostream& out) {
+  const std::vector<fit::FitParameter> parameters = fitParameters(model, options.parameters);
+  const int budget = parseBudget(options.budget);
+  const SurfaceData data = loadSurfaceData(options, model, freeCount(parameters), in);
+  std::optional<Plot> plot;
+  if (options.plot.requested()) plot.emplace(options.plot.path, PlotKind::surfaceFit);
+
+  const host::ModelModule module(modulePath(options.module));
+  const host::ModelEntries entries = module.entries(model.prefix);
+  const fit::FitResult fit = fitWithin(data.x.size(), data.source, [&] {
+    return fit::fitSurface(entries, model, {data.x, data.y, data.z, data.sigma}, parameters,
+                           fit::FitSettings{budget, options.absoluteSigma});
+  });
+  writeChecked(out, options.json ? fitJson(model, fit, options.absoluteSigma)
+                                 : fitText(model, {data.source, data.x.size(), !data.sigma.empty()}, fit));
+  flushChecked(out);
+  if (plot) drawSurfaceFit(*plot, entries, model, data, fit);
+  return fit.converged ? kExitOk : kExitFailure;
+}
+
 int runFit(const FitOptions& options, std::istream& in, std::ostream& out) {
-  const host::ModelSpec& model = requireModel(options.model, host::ModelKind::curve);
+  const host::ModelSpec& model = requireModel(options.model);
+  if (model.kind == host::ModelKind::surface) return runSurfaceFit(options, model, in, out);
   const std::vector<fit::FitParameter> parameters = fitParameters(model, options.parameters);
   const int budget = parseBudget(options.budget);
   const CurveData data = loadData(options, model, freeCount(parameters), in);
@@ -101,15 +161,10 @@ int runFit(const FitOptions& options, std::istream& in, std::ostream& out) {
 
   const host::ModelModule module(modulePath(options.module));
   const host::ModelEntries entries = module.entries(model.prefix);
-  const fit::FitResult fit = [&] {
-    try {
-      return fit::fitCurve(entries, model, {data.t, data.y, data.sigma}, parameters,
-                           fit::FitSettings{budget, options.absoluteSigma});
-    } catch (const std::bad_alloc&) {
-      throw std::runtime_error("out of memory fitting " + std::to_string(data.t.size()) + " points of " +
-                               data.source);
-    }
-  }();
+  const fit::FitResult fit = fitWithin(data.t.size(), data.source, [&] {
+    return fit::fitCurve(entries, model, {data.t, data.y, data.sigma}, parameters,
+                         fit::FitSettings{budget, options.absoluteSigma});
+  });
   // The report first: a plot that fails after all does not take it along.
   writeChecked(out, options.json ? fitJson(model, fit, options.absoluteSigma)
                                  : fitText(model, {data.source, data.t.size(), !data.sigma.empty()}, fit));
@@ -137,12 +192,12 @@ int runMinima(const MinimaOptions& options, std::ostream& out) {
 
 void addFitCommands(CLI::App& app, Action* chosen) {
   auto options = std::make_shared<FitOptions>();
-  CLI::App* fit = app.add_subcommand("fit", "Fit a curve model to data by least squares (Levenberg-Marquardt)");
-  addModelArgument(fit, options->model, host::ModelKind::curve);
+  CLI::App* fit = app.add_subcommand("fit", "Fit a curve or a surface to data by least squares (Levenberg-Marquardt)");
+  addModelArgument(fit, options->model);
   addModuleOption(fit, options->module);
   addValueOption(fit, "--data", options->data,
-                 "CSV file with header t,y, or t,y,sigma to weight each point by 1/sigma ('-': standard input; "
-                 "default: the published data)");
+                 "CSV file with header t,y for a curve, x,y,z for a surface, and a last column sigma to weight "
+                 "each point by 1/sigma ('-': standard input; a curve's default: the published data)");
   addValueOption(fit, "--param", options->parameters.starts, "Start value NAME=VALUE (default: the standard start)");
   addValueOption(fit, "--fix", options->parameters.fixed, "Hold parameter NAME at VALUE: NAME=VALUE");
   addValueOption(fit, "--lower", options->parameters.lower, "Lower bound NAME=VALUE");
@@ -151,7 +206,8 @@ void addFitCommands(CLI::App& app, Action* chosen) {
                 "Take sigma as known standard deviations: do not scale the standard errors by the "
                 "chi-square per degree of freedom");
   fit->add_flag("--json", options->json, "Print one JSON object instead of the table");
-  addPlotOption(fit, options->plot, "Also plot data and fitted curve to FILE.svg or FILE.png");
+  addPlotOption(fit, options->plot,
+                "Also plot data and fitted curve (a surface: the data and the residuals) to FILE.svg or FILE.png");
   addValueOption(fit, "--budget", options->budget,
                  "Model evaluations allowed, 1 to " + std::to_string(kMaxBudget) + " (default: " +
                      std::to_string(fit::kEvaluationsPerParameter) + " per parameter)")

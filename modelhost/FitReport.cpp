@@ -1,5 +1,6 @@
 #include "modelhost/FitReport.h"
 
+#include <cmath>
 #include <iomanip>
 #include <sstream>
 
@@ -15,6 +16,7 @@ double squared(double value) { return value * value; }
 // Correlations to four decimals, as a table for people reads them.
 std::string correlationText(double value) {
   if (value == 1) return "1";
+  if (std::fabs(value) < 0.00005) value = 0;  // no "-0.0000"
   std::ostringstream out;
   out << std::fixed << std::setprecision(4) << value;
   return out.str();

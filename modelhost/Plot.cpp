@@ -47,10 +47,25 @@ std::string plotNumber(double value) { return std::isfinite(value) ? formatDoubl
 // the output file, ARG2 the data file, ARG3 the title. Both files are
 // absolute paths, so gnuplot never reads them as '<command' or '|command'.
 std::string script(PlotKind kind, PlotFormat format) {
+  const std::string size = kind == PlotKind::surfaceFit ? "1200,550" : "900,600";
   std::string text = format == PlotFormat::svg
-                         ? "set terminal svg size 900,600 dynamic background rgb 'white'\n"
-                         : "set terminal png size 900,600\n";
-  text += "set output ARG1\nset title ARG3 noenhanced\n";
+                         ? "set terminal svg size " + size + " dynamic background rgb 'white'\n"
+                         : "set terminal png size " + size + "\n";
+  text += "set output ARG1\n";
+  if (kind == PlotKind::surfaceFit) {
+    // Scattered points, each a coloured dot: the data, and beside them the
+    // residuals.
+    text +=
+        "set multiplot layout 1,2 title ARG3 noenhanced\n"
+        "set xlabel 'x'\nset ylabel 'y'\nset view map\nset palette rgbformulae 33,13,10\n"
+        "set title 'data z'\n"
+        "splot ARG2 using 1:2:3 with points pointtype 5 pointsize 0.6 palette notitle\n"
+        "set title 'residuals: data - fitted model'\n"
+        "splot ARG2 using 1:2:4 with points pointtype 5 pointsize 0.6 palette notitle\n"
+        "unset multiplot\n";
+    return text;
+  }
+  text += "set title ARG3 noenhanced\n";
   if (kind == PlotKind::fit) {
     text +=
         // Outside the axes, where it hides no point of any data set.

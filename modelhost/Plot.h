@@ -26,8 +26,9 @@ PlotFormat plotFormat(const std::string& path);
 bool plotsAvailable();
 
 enum class PlotKind {
-  fit,      // data set 0: measured points t y; data set 1: the fitted curve
-  heatMap,  // x y z, rows of the mesh ended by endRow()
+  fit,         // data set 0: measured points t y; data set 1: the fitted curve
+  heatMap,     // x y z, rows of the mesh ended by endRow()
+  surfaceFit,  // x y z r: each measured point and its residual, side by side
 };
 
 class PlotError : public std::runtime_error {

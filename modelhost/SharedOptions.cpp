@@ -14,19 +14,33 @@ const CLI::Validator kNotEmpty(
 
 }  // namespace
 
-const host::ModelSpec& requireModel(const std::string& name, host::ModelKind kind) {
+const host::ModelSpec& requireModel(const std::string& name) {
   const host::ModelSpec* model = host::findModel(name);
   if (!model) throw UsageError("unknown model " + inputText(name) + " (models: " + host::modelNames() + ")");
+  return *model;
+}
+
+const host::ModelSpec& requireModel(const std::string& name, host::ModelKind kind) {
+  const host::ModelSpec* model = &requireModel(name);
   if (model->kind != kind) {
     throw UsageError(model->prefix + (model->kind == host::ModelKind::curve
                                           ? " is a curve; use 'modelhost eval' or 'modelhost fit'"
-                                          : " is a surface; use 'modelhost grid'"));
+                                          : " is a surface; use 'modelhost grid' or 'modelhost fit'"));
   }
   return *model;
 }
 
 std::string modulePath(const std::string& option) {
   return option.empty() ? host::defaultModulePath() : option;
+}
+
+void addModelArgument(CLI::App* command, std::string& model) {
+  std::string names;
+  for (const host::ModelSpec& spec : host::models()) {
+    if (!names.empty()) names += ", ";
+    names += spec.prefix + " (" + spec.alias + ")";
+  }
+  command->add_option("MODEL", model, names)->required();
 }
 
 void addModelArgument(CLI::App* command, std::string& model, host::ModelKind kind) {

@@ -11,8 +11,9 @@
 
 namespace modelhost {
 
-// The model by name, or UsageError.
+// The model by name, of the given kind or of either, or UsageError.
 const host::ModelSpec& requireModel(const std::string& name, host::ModelKind kind);
+const host::ModelSpec& requireModel(const std::string& name);
 
 // The --module option's path, defaulting to host::defaultModulePath().
 std::string modulePath(const std::string& option);
@@ -20,6 +21,7 @@ std::string modulePath(const std::string& option);
 // The options every subcommand that loads the module shares: the MODEL
 // argument (its help listing the catalog's models of that kind) and --module.
 void addModelArgument(CLI::App* command, std::string& model, host::ModelKind kind);
+void addModelArgument(CLI::App* command, std::string& model);  // either kind
 void addModuleOption(CLI::App* command, std::string& module);
 
 // An option taking a value, where an empty value is refused as a bad one

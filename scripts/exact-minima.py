@@ -20,6 +20,9 @@ import sys
 
 import mpmath as mp
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import surface_data  # noqa: E402
+
 mp.mp.dps = 50
 DATA = pathlib.Path(__file__).resolve().parent.parent / "data"
 
@@ -111,6 +114,43 @@ CASES = [
     ("Bard", bard, "bard.csv", [0.0824106, 1.13304, 2.34370]),
 ]
 
+def paraboloid(c, point):
+    x, y = point
+    return ((((c[0] * x * x + c[1] * y * y) + c[2] * x * y) + c[3] * x) + c[4] * y) + c[5], \
+        [x * x, y * y, x * y, x, y, 1]
+
+
+def test3d2(c, point):
+    """With c1 fixed at 1: the value and the derivatives by c2 … c6."""
+    x, y = point
+    a = c[1] * x * x + c[3] * y * y - c[2] * c[2]
+    b = 2 * x * (c[5] * y + c[2] * c[2])
+    d = a * a + c[4] + b * b
+    z = c[0] / d
+    by = lambda dd: -c[0] / d**2 * dd  # noqa: E731
+    return z, [by(2 * a * x * x), by(2 * a * (-2 * c[2]) + 2 * b * (4 * x * c[2])), by(2 * a * y * y), by(1),
+               by(2 * b * (2 * x * y))]
+
+
+def with_fixed(model, fixed):
+    """A model of the free coefficients, the fixed ones (index: value) put back."""
+    def free_model(free, point):
+        c, it = [], iter(free)
+        for k in range(len(free) + len(fixed)):
+            c.append(mp.mpf(fixed[k]) if k in fixed else next(it))
+        return model(c, point)
+    return free_model
+
+
+# The surfaces' fits on the generated points: the model, the coefficients
+# held fixed (index: value) as the fit is told with --fix, and where to
+# start.
+SURFACE_CASES = [
+    ("Paraboloid", paraboloid, {}, [1.5, -0.5, 0.25, 2, -1, 0.5]),
+    ("Test3D2", test3d2, {0: 1}, [0.9, 0.6, 1.1, 0.15, 0.8]),
+]
+
+
 # A weighted problem: the curve's data with these sigmas, a cycle of three.
 WEIGHTED = {"Bard": ["0.01", "0.02", "0.03"]}
 
@@ -144,3 +184,21 @@ for prefix, model, data, near in CASES:
         absolute = uncertainty(model, t, y, xw, chi2, sigma, absolute=True)
         print(f"{prefix} .weightedFit = WeightedFit{{{{{', '.join(sigma_text)}}}, {literal(chi2)}, "
               f"{literals(xw)}, {literals(scaled[2])}, {literals(absolute[2])}}},")
+
+# Lines per surface, for the fit of its generated points: the minimiser and
+# its uncertainties, with a fixed coefficient's standard error and
+# correlations given as 0.
+for prefix, model, fixed, near in SURFACE_CASES:
+    generated = surface_data.points(prefix.lower())
+    where = [(mp.mpf(x), mp.mpf(y)) for x, y, _ in generated]
+    z = [mp.mpf(value) for _, _, value in generated]
+    free_model = with_fixed(model, fixed) if fixed else model
+    c, ss = solve(free_model, where, z, near)
+    s, dof, errors, correlation = uncertainty(free_model, where, z, c, ss)
+    for k in sorted(fixed):
+        c.insert(k, mp.mpf(fixed[k]))
+        errors.insert(k, mp.mpf(0))
+        correlation = [row[:k] + [mp.mpf(0)] + row[k:] for row in correlation]
+        correlation.insert(k, [mp.mpf(0)] * (len(c)))
+    print(f"{prefix} .exactMinimum = ExactMinimum{{{literal(ss)}, {literals(c)}}},")
+    print(f"{prefix} .exactUncertainty = ExactUncertainty{{{uncertainty_literal(s, dof, errors, correlation)}}},")

@@ -93,7 +93,9 @@ INSTANTIATE_TEST_SUITE_P(Models, WeightedFit,
 // ---- Fixed parameters and bounds, for each curve with an exact minimum.
 
 std::vector<const ModelExpectations*> exactCurves() {
-  return modelsWhere([](const ModelExpectations& m) { return m.exactMinimum.has_value(); });
+  return modelsWhere([](const ModelExpectations& m) {
+    return m.exactMinimum.has_value() && m.catalog.kind == std::string("curve");
+  });
 }
 
 class FixedAndBounded : public testing::TestWithParam<const ModelExpectations*> {};

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -80,7 +81,7 @@ TEST(Plot, WithoutGnuplotSaysWhatToInstallAndLeavesNoFile) {
   const fs::path directory = freshDirectory("plot-missing");
   const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
   setPath(directory.string());
-  const Outcome run = runModelhost({"fit", "bard", "--plot", (directory / "fit.svg").string()});
+  const Outcome run = runModelhost({"fit", "osborne1", "--plot", (directory / "fit.svg").string()});
   setPath(savedPath);
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("apt-get install gnuplot-nox"), std::string::npos) << run.err;
@@ -111,7 +112,7 @@ TEST(Plot, WithoutGnuplotRefusedBeforeAnyWork) {
   // Found out before the module is even loaded: a missing module would
   // otherwise be the complaint.
   const fs::path directory = freshDirectory("plot-first");
-  const Outcome run = runWithPath(directory.string(), {"fit", "bard", "--module", "/nonexistent/module.so",
+  const Outcome run = runWithPath(directory.string(), {"fit", "osborne1", "--module", "/nonexistent/module.so",
                                                        "--plot", (directory / "fit.svg").string()});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
@@ -124,9 +125,9 @@ TEST(Plot, WhenGnuplotFailsItsMessageIsShownAndTheResultsKept) {
   const fs::path fake = fakeGnuplot("plot-fails", "echo 'set output ARG1' >&2\necho '          ^' >&2\n"
                                                   "printf 'line 2: cannot open \\033[31m file\\n' >&2\nexit 1");
   const fs::path directory = freshDirectory("plot-fails-here");
-  const Outcome fit = runWithPath(fake.string(), {"fit", "bard", "--plot", (directory / "fit.svg").string()});
+  const Outcome fit = runWithPath(fake.string(), {"fit", "osborne1", "--plot", (directory / "fit.svg").string()});
   EXPECT_EQ(fit.status, 1);
-  EXPECT_NE(fit.out.find("status       1"), std::string::npos) << fit.out;
+  EXPECT_NE(fit.out.find("\nverdict      minimum"), std::string::npos) << fit.out;
   EXPECT_EQ(fit.err, "modelhost: gnuplot failed: line 2: cannot open ?[31m file\n");
   const Outcome grid = runWithPath(fake.string(), {"grid", "paraboloid", "--plot", (directory / "g.png").string()});
   EXPECT_EQ(grid.status, 1);
@@ -168,18 +169,31 @@ TEST(Plot, GnuplotGetsTheNumbersAsDataAndTheTitleAsAnArgument) {
   // A fit: the measured points, two blank lines, 401 points of the curve.
   // The title names the data file, shown as messages show it.
   const fs::path measured = directory / "m\x1b[1m.csv";
-  std::ofstream(measured) << runModelhost({"eval", "bard"}).out;
-  const Outcome fit = runWithPath(fake.string(), {"fit", "bard", "--data", measured.string(), "--plot",
+  std::ofstream(measured) << runModelhost({"eval", "osborne1"}).out;
+  const Outcome fit = runWithPath(fake.string(), {"fit", "osborne1", "--data", measured.string(), "--plot",
                                                   (directory / "f.svg").string()});
   ASSERT_EQ(fit.status, 0) << fit.err;
   const auto lines = fileLines(data);
-  ASSERT_EQ(lines.size(), 15u + 2 + 401);
-  EXPECT_EQ(lines[0], "1 1.0625");
-  EXPECT_EQ(lines[15], "");
-  EXPECT_EQ(lines[16], "");
-  EXPECT_EQ(lines[17].substr(0, 2), "1 ");
-  EXPECT_EQ(lines.back().substr(0, 3), "15 ");
-  EXPECT_EQ(fileLines(title), std::vector<std::string>{"Bard fitted to '" + (directory / "m?[1m.csv").string() + "'"});
+  ASSERT_EQ(lines.size(), 33u + 2 + 401);
+  EXPECT_EQ(lines[0], "0 1");
+  EXPECT_EQ(lines[33], "");
+  EXPECT_EQ(lines[34], "");
+  EXPECT_EQ(lines[35].substr(0, 2), "0 ");
+  EXPECT_EQ(lines.back().substr(0, 4), "320 ");
+  EXPECT_EQ(fileLines(title), std::vector<std::string>{"Osb1 fitted to '" + (directory / "m?[1m.csv").string() + "'"});
+
+  // A surface fit: each measured point with its residual, and a title
+  // naming the data. Six points on z = x·y + 1, fitted exactly.
+  const fs::path points = directory / "s.csv";
+  std::ofstream(points) << "x,y,z\n0,0,1\n1,0,1\n0,1,1\n1,1,2\n2,1,3\n1,2,3\n2,2,5\n";
+  const Outcome surface = runWithPath(fake.string(), {"fit", "paraboloid", "--data", points.string(), "--plot",
+                                                      (directory / "s.svg").string()});
+  ASSERT_EQ(surface.status, 0) << surface.err << surface.out;
+  const auto rows = fileLines(data);
+  ASSERT_EQ(rows.size(), 7u);
+  EXPECT_EQ(rows[3].substr(0, 6), "1 1 2 ");
+  EXPECT_LT(std::fabs(std::stod(rows[3].substr(6))), 1e-12) << rows[3];
+  EXPECT_EQ(fileLines(title), std::vector<std::string>{"Paraboloid fitted to '" + points.string() + "'"});
   fs::remove_all(fake);
   fs::remove_all(directory);
 }
@@ -191,13 +205,13 @@ TEST(Plot, NoFileNameOrTitleTextBecomesGnuplotCommands) {
   if (!haveGnuplot()) GTEST_SKIP() << "gnuplot is not installed (apt-get install gnuplot-nox)";
   const fs::path directory = freshDirectory("plot-hostile");
   const fs::path data = directory / "x`touch injected`\"`touch injected2`.csv";
-  const Outcome synthetic = runModelhost({"eval", "bard"});
+  const Outcome synthetic = runModelhost({"eval", "osborne1"});
   std::ofstream(data) << synthetic.out;
   const fs::path piped = directory / "|touch injected3";
   fs::create_directories(piped);
   const std::string saved = fs::current_path().string();
   fs::current_path(directory);
-  const Outcome run = runModelhost({"fit", "bard", "--data", data.string(), "--plot", "|touch injected3/fit.svg"});
+  const Outcome run = runModelhost({"fit", "osborne1", "--data", data.string(), "--plot", "|touch injected3/fit.svg"});
   fs::current_path(saved);
   ASSERT_EQ(run.status, 0) << run.err;
   std::ifstream file(piped / "fit.svg");
@@ -317,8 +331,9 @@ TEST(Plot, AnotherUsersFileInAStickyDirectoryIsRefusedBeforeTheWork) {
 }
 
 TEST(Plot, TheKeyHidesNoDataPoint) {
-  // Bard's last point lies in the top right corner, where a key inside the
-  // plot would be drawn over it: the key belongs outside the axes' box.
+  // A key inside the plot is drawn over whatever data lie in its corner
+  // (Bard's last point sits in the top right one): it belongs outside the
+  // axes' box, for every fit.
   if (!haveGnuplot()) GTEST_SKIP() << "gnuplot is not installed (apt-get install gnuplot-nox)";
   const fs::path directory = freshDirectory("plot-key");
   const fs::path plot = directory / "fit.svg";

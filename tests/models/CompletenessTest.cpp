@@ -31,6 +31,10 @@ std::vector<std::string> missingAspects(const host::ModelSpec& model, const Mode
           "aliasing rows");
   require(e.defaultOutput.rows > 0, "default output rows");
   if (curve) require(e.extendedPrecision.formula != nullptr, "extended-precision rows");
+  if (!curve) {
+    require(e.surfaceFit.has_value() && e.exactMinimum && e.exactUncertainty,
+            "a surface fit and its exact minimum (scripts/exact-minima.py)");
+  }
   if (!model.dataFile.empty()) {
     require(e.published.has_value(), "published results");
     require(e.exactMinimum.has_value(), "the exact minimum (scripts/exact-minima.py)");

@@ -145,6 +145,19 @@ struct AccuracyFloors {
   std::vector<double> (*canonical)(std::vector<double> fitted) = nullptr;
 };
 
+// A surface fitted to the points scripts/surface_data.py generates for it
+// (in the build's generated/surface-data/<dataFile>) with modelhost fit's
+// arguments, against the high-precision fit of scripts/exact-minima.py
+// (exactMinimum, exactUncertainty; a fixed coefficient's error there 0);
+// and which coefficients the full fit, without those arguments, leaves
+// undetermined.
+struct SurfaceFitCase {
+  std::string dataFile;
+  std::vector<std::string> arguments;
+  DigitFloors onLinux, onWindows;
+  std::vector<std::string> undeterminedInTheFullFit{};
+};
+
 // What `modelhost models --json` lists for the model: the published problem.
 struct CatalogFacts {
   const char* alias;
@@ -187,7 +200,7 @@ struct ModelExpectations {
   ExtendedPrecisionRows extendedPrecision{};
   AliasingSetup aliasing{};
   DefaultOutput defaultOutput{};
-  // Curves with published data.
+  // Curves with published data, and surfaces fitted to generated points.
   std::optional<PublishedResults> published{};
   std::optional<ExactMinimum> exactMinimum{};
   std::optional<ExactUncertainty> exactUncertainty{};
@@ -198,6 +211,7 @@ struct ModelExpectations {
   std::vector<BoundedStart> boundedStarts{};
   std::vector<FitEnd> fitEnds{};
   std::optional<AccuracyFloors> accuracy{};
+  std::optional<SurfaceFitCase> surfaceFit{};
 };
 
 // Every model with an expectations file, in the build's order.

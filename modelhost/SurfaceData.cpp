@@ -1,0 +1,13 @@
+#include "modelhost/SurfaceData.h"
+
+#include "modelhost/MeasuredData.h"
+
+namespace modelhost {
+
+SurfaceData readSurfaceData(const std::string& path, std::istream& standardInput) {
+  MeasuredData data = readMeasuredData(path, standardInput, {"x", "y", "z"});
+  return {std::move(data.source), std::move(data.columns[0]), std::move(data.columns[1]),
+          std::move(data.columns[2]), std::move(data.sigma)};
+}
+
+}  // namespace modelhost

@@ -1,0 +1,22 @@
+// Measured points for a surface fit: CSV with the header x,y,z, or
+// x,y,z,sigma for points with known standard deviations. The points are
+// scattered: they need lie on no grid.
+#pragma once
+
+#include <istream>
+#include <string>
+#include <vector>
+
+namespace modelhost {
+
+struct SurfaceData {
+  std::string source;
+  std::vector<double> x, y, z;
+  std::vector<double> sigma;  // empty unless the file has the sigma column
+};
+
+// From a file, or from standardInput when path is "-", read line by line;
+// throws UsageError as the curves' data do.
+SurfaceData readSurfaceData(const std::string& path, std::istream& standardInput);
+
+}  // namespace modelhost

@@ -1,0 +1,168 @@
+// modelhost fit of a surface, in-process: on the points scripts/surface_data.py
+// generates, against the high-precision fits of scripts/exact-minima.py;
+// a full Test3D2 fit that names every coefficient the data cannot
+// determine; what a surface fit refuses; and how scattered points are laid
+// out as a grid's points.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "fit/SurfaceFit.h"
+#include "tests/models/ModelExpectations.h"
+#include "tests/support/InProcessModelhost.h"
+#include "tests/support/ModuleUnderTest.h"
+#include "tests/support/ScratchFiles.h"
+
+namespace {
+
+using testing_support::ModelExpectations;
+using testing_support::Outcome;
+using testing_support::runModelhost;
+
+double lre(double value, long double exact) {
+  const long double error = std::fabs(static_cast<long double>(value) - exact) / std::fabs(exact);
+  return error == 0 ? 20.0 : static_cast<double>(-std::log10(error));
+}
+
+std::string dataPath(const ModelExpectations& model) {
+  return std::string(TESTMODELS_SURFACE_DATA) + "/" + model.surfaceFit->dataFile;
+}
+
+nlohmann::json fitReport(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "fit");
+  arguments.push_back("--json");
+  const Outcome run = runModelhost(arguments);
+  EXPECT_EQ(run.err, "");
+  return run.out.empty() ? nlohmann::json() : nlohmann::json::parse(run.out);
+}
+
+std::vector<const ModelExpectations*> surfaces() {
+  std::vector<const ModelExpectations*> models;
+  for (const ModelExpectations& model : testing_support::modelExpectations()) {
+    if (model.surfaceFit) models.push_back(&model);
+  }
+  return models;
+}
+
+class SurfaceFit : public testing::TestWithParam<const ModelExpectations*> {};
+
+TEST_P(SurfaceFit, ReachesTheHighPrecisionFitWithItsStandardErrors) {
+  const ModelExpectations& model = *GetParam();
+  std::vector<std::string> arguments{model.prefix, "--data", dataPath(model)};
+  arguments.insert(arguments.end(), model.surfaceFit->arguments.begin(), model.surfaceFit->arguments.end());
+  const nlohmann::json report = fitReport(arguments);
+  ASSERT_EQ(report["verdict"], "minimum") << report["message"];
+#if defined(_WIN32)
+  const testing_support::DigitFloors floors = model.surfaceFit->onWindows;
+#else
+  const testing_support::DigitFloors floors = model.surfaceFit->onLinux;
+#endif
+  const auto& exact = *model.exactMinimum;
+  const auto& uncertainty = *model.exactUncertainty;
+  const nlohmann::json fixed = report["fixed"];
+  for (std::size_t j = 0; j < exact.parameters.size(); ++j) {
+    const std::string name = "c" + std::to_string(j + 1);
+    EXPECT_GE(lre(report["parameters"][name].get<double>(), exact.parameters[j]), floors.parameters) << name;
+    if (uncertainty.standardErrors[j] == 0) {
+      EXPECT_TRUE(report["standard_errors"][name].is_null()) << name << " is fixed";
+      continue;
+    }
+    EXPECT_GE(lre(report["standard_errors"][name].get<double>(), uncertainty.standardErrors[j]),
+              floors.standardErrors)
+        << name;
+    for (std::size_t k = 0; k < exact.parameters.size(); ++k) {
+      if (uncertainty.standardErrors[k] == 0) continue;
+      EXPECT_NEAR(report["correlation"][j][k].get<double>(), static_cast<double>(uncertainty.correlation[j][k]), 1e-7);
+    }
+  }
+  EXPECT_GE(lre(report["sum_of_squares"].get<double>(), exact.sumOfSquares), 10);
+  EXPECT_EQ(report["degrees_of_freedom"], uncertainty.degreesOfFreedom);
+  EXPECT_GE(lre(report["residual_standard_deviation"].get<double>(), uncertainty.residualStandardDeviation), 10);
+}
+
+TEST_P(SurfaceFit, TheFullFitNamesWhatTheDataCannotDetermine) {
+  const ModelExpectations& model = *GetParam();
+  const nlohmann::json report = fitReport({model.prefix, "--data", dataPath(model)});
+  const auto& undetermined = model.surfaceFit->undeterminedInTheFullFit;
+  EXPECT_EQ(report["undetermined"].get<std::vector<std::string>>(), undetermined);
+  for (const std::string& name : undetermined) {
+    EXPECT_TRUE(report["standard_errors"][name].is_null()) << name;
+    EXPECT_NE(report["message"].get<std::string>().find(name), std::string::npos) << report["message"];
+  }
+  if (undetermined.empty()) EXPECT_EQ(report["verdict"], "minimum") << report["message"];
+}
+
+INSTANTIATE_TEST_SUITE_P(Surfaces, SurfaceFit, testing::ValuesIn(surfaces()),
+                         [](const testing::TestParamInfo<const ModelExpectations*>& info) { return info.param->prefix; });
+
+TEST(SurfaceFit, DataIsRequiredAndReadFromStandardInputToo) {
+  const Outcome missing = runModelhost({"fit", "paraboloid"});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_NE(missing.err.find("--data"), std::string::npos) << missing.err;
+
+  // Six points on z = x·y + 1, from standard input and from a file alike.
+  const std::string points = "x,y,z\n0,0,1\n1,0,1\n0,1,1\n1,1,2\n2,1,3\n1,2,3\n2,2,5\n";
+  const Outcome fromInput = runModelhost({"fit", "paraboloid", "--data", "-", "--json"}, points);
+  const Outcome fromFile = runModelhost(
+      {"fit", "paraboloid", "--data", testing_support::writeFile("surface-points.csv", points), "--json"});
+  ASSERT_EQ(fromInput.status, 0) << fromInput.err;
+  EXPECT_EQ(fromInput.out, fromFile.out);
+  const nlohmann::json report = nlohmann::json::parse(fromInput.out);
+  EXPECT_NEAR(report["parameters"]["c3"].get<double>(), 1, 1e-10);
+  EXPECT_NEAR(report["parameters"]["c6"].get<double>(), 1, 1e-10);
+  EXPECT_NEAR(report["parameters"]["c1"].get<double>(), 0, 1e-10);
+}
+
+TEST(SurfaceFit, BadSurfaceDataIsRefused) {
+  for (const auto& [data, mentions] : {std::pair{"t,y\n0,1\n", "x,y,z"}, std::pair{"x,y,z\n0,0,1\n1,0\n", "line 3"},
+                                       std::pair{"x,y,z,sigma\n0,0,1,0\n", "sigma"},
+                                       std::pair{"x,y,z\n0,0,1\n1,1,2\n", "fewer than the 6 free parameters"}}) {
+    const Outcome run = runModelhost({"fit", "paraboloid", "--data", "-"}, data);
+    EXPECT_EQ(run.status, 2) << data;
+    EXPECT_NE(run.err.find(mentions), std::string::npos) << run.err;
+  }
+}
+
+// Scattered points go through the module as an nx × ny grid's points, nx
+// and ny above 1 so that every coordinate is read from its input array; a
+// count that does not factor so is padded.
+TEST(SurfacePointGrid, EveryCountAsAGridWithBothSidesAboveOne) {
+  struct Case {
+    std::int32_t count, nx, ny;
+  };
+  for (const Case& c : {Case{2, 2, 2}, Case{3, 2, 2}, Case{4, 2, 2}, Case{6, 2, 3}, Case{7, 2, 4}, Case{9, 3, 3},
+                        Case{97, 2, 49}, Case{99, 3, 33}, Case{65536, 2, 32768}}) {
+    const fit::PointGrid grid = fit::pointGrid(c.count);
+    EXPECT_EQ(grid.nx, c.nx) << c.count;
+    EXPECT_EQ(grid.ny, c.ny) << c.count;
+  }
+}
+
+TEST(SurfacePointGrid, ValuesInBlocksEqualTheFormulaAtEveryPoint) {
+  // 65537 scattered points (two calls, neither of one point), then a prime
+  // count (padded): each value is the paraboloid's at its own point.
+  const host::ModelSpec& model = *host::findModel("paraboloid");
+  const std::vector<double> c{2, 3, -1, 0.5, -0.25, 7};
+  for (const std::size_t count : {std::size_t{65537}, std::size_t{101}}) {
+    std::vector<double> x, y;
+    for (std::size_t k = 0; k < count; ++k) {
+      x.push_back(std::sin(0.37 * static_cast<double>(k)));
+      y.push_back(std::cos(0.11 * static_cast<double>(k)));
+    }
+    const std::vector<double> z = fit::surfaceValues(testing_support::entries("Paraboloid"), model, x, y, c);
+    ASSERT_EQ(z.size(), count);
+    std::size_t wrong = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+      const double expected = ((((c[0] * x[k] * x[k] + c[1] * y[k] * y[k]) + c[2] * x[k] * y[k]) + c[3] * x[k]) +
+                               c[4] * y[k]) + c[5];
+      if (z[k] != expected && wrong++ < 3) ADD_FAILURE() << count << " points: point " << k;
+    }
+    EXPECT_EQ(wrong, 0u);
+  }
+}
+
+}  // namespace
