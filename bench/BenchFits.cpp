@@ -1,12 +1,15 @@
 #include "bench/BenchFits.h"
 
 #include <memory>
+#include <sstream>
 #include <span>
 #include <vector>
 
 #include "bench/BenchCalls.h"
 #include "host/ModelCatalog.h"
+#include "fit/SurfaceFit.h"
 #include "modelhost/CurveData.h"
+#include "modelhost/SurfaceData.h"
 
 namespace bench {
 
@@ -44,6 +47,46 @@ Fit referenceFit(const std::string& prefix) {
   return [data, start, direct, names] {
     return fit::fitCurveFunction(direct, {data->t, data->y}, start, names);
   };
+}
+
+namespace {
+
+std::shared_ptr<const modelhost::SurfaceData> surfaceData(const std::string& path) {
+  std::istringstream none;
+  return std::make_shared<const modelhost::SurfaceData>(modelhost::readSurfaceData(path, none));
+}
+
+std::vector<fit::FitParameter> surfaceParameters(const host::ModelSpec& model) {
+  return fit::freeParameters(model, host::startValues(model));
+}
+
+}  // namespace
+
+Fit moduleSurfaceFit(const host::ModelModule& module, const std::string& prefix, const std::string& path) {
+  const host::ModelSpec& model = *host::findModel(prefix);
+  const auto data = surfaceData(path);
+  const host::ModelEntries entries = module.entries(prefix);
+  return [&model, data, entries] {
+    return fit::fitSurface(entries, model, {data->x, data->y, data->z}, surfaceParameters(model));
+  };
+}
+
+Fit referenceSurfaceFit(const std::string& prefix, const std::string& path) {
+  const host::ModelSpec& model = *host::findModel(prefix);
+  const auto data = surfaceData(path);
+  // The plain loop over every point at once, as a direct user's code
+  // would run it: a 2 × m/2 "grid", so that it reads both coordinates of
+  // every point (the benchmark's point counts are even).
+  const std::int32_t nx = 2, ny = static_cast<std::int32_t>(data->x.size() / 2);
+  auto z = std::make_shared<std::vector<double>>(data->x.size());
+  auto axes = std::make_shared<std::vector<double>>(static_cast<std::size_t>(nx + ny));
+  const ReferenceSurface loop = referenceSurfaceLoop(prefix);
+  const fit::ModelFunction direct = [data, z, axes, loop, nx, ny](std::span<const double> c) {
+    const double range[] = {data->x.front(), data->x.back(), data->y.front(), data->y.front()};
+    loop(c.data(), range, nx, ny, data->x.data(), data->y.data(), z->data(), axes->data(), axes->data() + nx);
+    return std::span<const double>(*z);
+  };
+  return [&model, data, direct] { return fit::fitModel(direct, {data->z}, surfaceParameters(model)); };
 }
 
 }  // namespace bench

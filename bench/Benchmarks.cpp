@@ -6,6 +6,8 @@
 // formula directly. All report items_per_second.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <set>
 
 #include "bench/BenchCalls.h"
@@ -94,6 +96,18 @@ void registerFit(const std::string& prefix) {
                                });
 }
 
+// A surface fit on the points of a file (scripts/surface_data.py --grid
+// 1024 writes a million of them), named by the grid it came from.
+void registerSurfaceFit(const std::string& prefix, const std::string& path, const std::string& size) {
+  benchmark::RegisterBenchmark(("fit/" + prefix + "/" + size).c_str(), [prefix, path](benchmark::State& state) {
+    runFit(state, bench::moduleSurfaceFit(module(), prefix, path));
+  })->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark(("fit_reference/" + prefix + "/" + size).c_str(),
+                               [prefix, path](benchmark::State& state) {
+                                 runFit(state, bench::referenceSurfaceFit(prefix, path));
+                               })->Unit(benchmark::kMillisecond);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -108,6 +122,17 @@ int main(int argc, char** argv) {
     const bench::ReferenceCurve reference = bench::referenceCurve(model.prefix);
     if (model.kind == host::ModelKind::curve && !model.dataFile.empty() && reference) {
       registerFit(model.prefix);
+    }
+  }
+  // The large surface fits, where the points are at hand: each surface's
+  // alias-1024.csv in TESTMODELS_BENCH_SURFACE_DATA.
+  if (const char* directory = std::getenv("TESTMODELS_BENCH_SURFACE_DATA")) {
+    for (const host::ModelSpec& model : host::models()) {
+      const std::string path = std::string(directory) + "/" + model.alias + "-1024.csv";
+      if (model.kind == host::ModelKind::surface && bench::referenceCall(model.prefix, 1, 1) &&
+          std::filesystem::exists(path)) {
+        registerSurfaceFit(model.prefix, path, "1024x1024");
+      }
     }
   }
   benchmark::Initialize(&argc, argv);

@@ -25,6 +25,33 @@ trap 'rm -rf "$work"' EXIT
 
 # Module and reference runs interleaved at random, so that drifting
 # machine load hits both alike; medians of many short runs.
+# The large surface fits: a million points of each surface, fitted through
+# the module and directly (fewer repetitions: each takes seconds), SciPy's
+# least_squares on the same points where python3-scipy is installed, and
+# the whole modelhost fit's time and peak memory.
+/usr/bin/python3 scripts/surface_data.py --grid 1024 "$work/large"
+TESTMODELS_BENCH_SURFACE_DATA="$work/large" taskset -c "$cpu" ./build/linux/testmodels_bench \
+  --benchmark_filter='^fit(_reference)?/[^/]+/1024x1024$' --benchmark_repetitions=5 \
+  --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
+  --benchmark_format=csv 2> /dev/null > "$work/surface-fits.csv"
+: > "$work/surface-extras.txt"
+for model in $(awk '$2 == "surface" { print $1 }' <<< "$listing"); do
+  alias=$(./build/linux/modelhost models --json | /usr/bin/python3 -c "
+import json, sys
+for m in json.load(sys.stdin):
+    if m['model'] == sys.argv[1]: print(m['alias'], *[p['start'] for p in m['parameters']])" "$model")
+  read -r name starts <<< "$alias"
+  file="$work/large/$name-1024.csv"
+  [[ -f $file ]] || continue
+  scipy=-
+  if /usr/bin/python3 -c "import scipy" 2> /dev/null; then
+    # shellcheck disable=SC2086
+    scipy=$(taskset -c "$cpu" /usr/bin/python3 bench/scipy-surface-fit.py "$model" "$file" $starts | awk '{ print $2 }')
+  fi
+  peak=$( { /usr/bin/time -f '%M %e' taskset -c "$cpu" ./build/linux/modelhost fit "$model" --data "$file" > /dev/null; } 2>&1 | tail -1)
+  echo "$model $scipy $peak" >> "$work/surface-extras.txt"
+done
+
 taskset -c "$cpu" ./build/linux/testmodels_bench --benchmark_repetitions=$repetitions \
   --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
   --benchmark_min_time=0.1 --benchmark_format=csv 2> /dev/null > "$work/bench.csv"
@@ -83,6 +110,27 @@ bash bench/callgrind.sh > "$work/callgrind.txt"
         printf "| %s | %.1f µs | %.1f µs | %.2f |\n", fits[k], a / 1000, b / 1000, a / b
       }
     }' "$work/bench.csv"
+  echo
+  echo "Surface fits of a million points (1024 × 1024), all six coefficients free from the defaults; medians of 5 interleaved runs:"
+  echo
+  echo "| Fit | through the module | direct | module / direct | SciPy least_squares | modelhost fit, whole run | its peak memory |"
+  echo "|---|---|---|---|---|---|---|"
+  awk -F, -v extras="$work/surface-extras.txt" '
+    BEGIN { while ((getline line < extras) > 0) { split(line, f, " "); scipy[f[1]] = f[2]; peak[f[1]] = f[3]; whole[f[1]] = f[4] } }
+    NR > 1 {
+      gsub(/"/, "", $1)
+      if ($1 !~ /_median$/) next
+      name = substr($1, 1, length($1) - 7); split(name, part, "/")
+      time[part[1], part[2]] = $3; models[part[2]] = 1
+    }
+    END {
+      for (model in models) {
+        a = time["fit", model]; b = time["fit_reference", model]
+        if (a == "" || b == "") continue
+        s = scipy[model] == "-" || scipy[model] == "" ? "not installed" : sprintf("%.2f s", scipy[model])
+        printf "| %s | %.2f s | %.2f s | %.2f | %s | %.2f s | %.0f MB |\n", model, a / 1000, b / 1000, a / b, s, whole[model], peak[model] / 1024
+      }
+    }' "$work/surface-fits.csv"
   echo
   echo "Instructions of one call (the benchmark harness left out):"
   echo

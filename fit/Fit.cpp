@@ -226,12 +226,24 @@ Matrix polish(Problem& problem, const std::vector<FitParameter>& parameters, End
       if (end.atBound[problem.free[c]] == Bound::none) moving.push_back(static_cast<Eigen::Index>(c));
     }
     if (moving.empty()) break;
-    Matrix columns(jacobian.rows(), static_cast<Eigen::Index>(moving.size()));
-    for (std::size_t k = 0; k < moving.size(); ++k) columns.col(static_cast<Eigen::Index>(k)) = jacobian.col(moving[k]);
-    const Eigen::ColPivHouseholderQR<Matrix> qr(columns);
-    if (qr.rank() < columns.cols()) break;
-    // r(x + δ) ≈ r + J δ = 0 in the least-squares sense.
-    const Vector delta = qr.solve(-end.r);
+    // r(x + δ) ≈ r + J δ = 0 in the least-squares sense, through the
+    // normal equations of the moving columns, scaled: p × p, so that the
+    // step costs no copy of the Jacobian (for a step near the minimum the
+    // squared conditioning is of no account; the errors are not taken so).
+    const auto k = static_cast<Eigen::Index>(moving.size());
+    Matrix normal(k, k);
+    Vector gradient(k), scale(k);
+    for (Eigen::Index a = 0; a < k; ++a) scale[a] = jacobian.col(moving[a]).norm();
+    if ((scale.array() == 0).any()) break;
+    for (Eigen::Index a = 0; a < k; ++a) {
+      gradient[a] = -jacobian.col(moving[a]).dot(end.r) / scale[a];
+      for (Eigen::Index b = 0; b <= a; ++b) {
+        normal(a, b) = normal(b, a) = jacobian.col(moving[a]).dot(jacobian.col(moving[b])) / (scale[a] * scale[b]);
+      }
+    }
+    const Eigen::ColPivHouseholderQR<Matrix> qr(normal);
+    if (qr.rank() < k) break;
+    const Vector delta = qr.solve(gradient).cwiseQuotient(scale);
     std::vector<double> x = end.x;
     bool inside = true;
     for (std::size_t k = 0; k < moving.size(); ++k) {

@@ -25,8 +25,9 @@ Uncertainty uncertaintyFrom(const Eigen::MatrixXd& jacobian, double variance) {
   Eigen::MatrixXd scaled(jacobian.rows(), k);
   for (Eigen::Index c = 0; c < k; ++c) scaled.col(c) = jacobian.col(kept[c]) / norms[kept[c]];
 
-  // J = Q R, then R = U Σ Vᵀ: the singular values and right vectors of J.
-  const Eigen::HouseholderQR<Eigen::MatrixXd> qr(scaled);
+  // J = Q R (in place: no second copy of J), then R = U Σ Vᵀ: the
+  // singular values and right vectors of J.
+  const Eigen::HouseholderQR<Eigen::Ref<Eigen::MatrixXd>> qr(scaled);
   const Eigen::MatrixXd r = qr.matrixQR().topRows(std::min(k, scaled.rows())).triangularView<Eigen::Upper>();
   const Eigen::JacobiSVD<Eigen::MatrixXd> svd(r, Eigen::ComputeFullV);
   const Eigen::VectorXd& sigma = svd.singularValues();

@@ -6,8 +6,11 @@ high-precision reference fits of scripts/exact-minima.py, which imports
 this module.
 
     python3 scripts/surface_data.py OUTPUT_DIRECTORY
+    python3 scripts/surface_data.py --grid N OUTPUT_DIRECTORY
 
-writes paraboloid.csv and test3d2.csv there.
+writes paraboloid.csv and test3d2.csv there; with --grid, the same surfaces
+on an N × N grid of their ranges as paraboloid-N.csv and test3d2-N.csv
+(1024 gives the million points of the large fits' benchmark).
 """
 import math
 import pathlib
@@ -36,9 +39,12 @@ SURFACES = {
 }
 
 
-def points(name):
-    """The (x, y, z) of a surface's points, as the doubles the CSV holds."""
+def points(name, size=None):
+    """The (x, y, z) of a surface's points, as the doubles the CSV holds;
+    size, if given, replaces the grid's counts with size × size."""
     formula, c, (nx, ny, (x0, x1), (y0, y1)), perturb = SURFACES[name]
+    if size:
+        nx = ny = size
     result = []
     for j in range(ny):
         for i in range(nx):
@@ -48,16 +54,20 @@ def points(name):
     return result
 
 
-def write(directory):
+def write(directory, size=None):
     directory = pathlib.Path(directory)
     directory.mkdir(parents=True, exist_ok=True)
     for name in SURFACES:
-        # repr of a float is the shortest text that reads back as it.
-        rows = "".join(f"{x!r},{y!r},{z!r}\n" for x, y, z in points(name))
-        (directory / f"{name}.csv").write_text("x,y,z\n" + rows)
+        with open(directory / (f"{name}-{size}.csv" if size else f"{name}.csv"), "w") as out:
+            out.write("x,y,z\n")
+            # repr of a float is the shortest text that reads back as it.
+            out.writelines(f"{x!r},{y!r},{z!r}\n" for x, y, z in points(name, size))
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2:
-        sys.exit("usage: surface_data.py OUTPUT_DIRECTORY")
-    write(sys.argv[1])
+    if len(sys.argv) == 4 and sys.argv[1] == "--grid":
+        write(sys.argv[3], int(sys.argv[2]))
+    elif len(sys.argv) == 2:
+        write(sys.argv[1])
+    else:
+        sys.exit("usage: surface_data.py [--grid N] OUTPUT_DIRECTORY")

@@ -55,7 +55,8 @@ ModelExpectations expectParaboloid() {
       .exactUncertainty = ExactUncertainty{7.239421986011465978477432e-3L, 93, {2.059581596095034796071212e-3L, 1.989995866061263201512252e-3L, 1.782222492173426815722308e-3L, 1.150419671903993406510891e-3L, 1.127176474489928396606612e-3L, 1.376808225365631193045713e-3L}, {{1.0L, 0.0L, 0.0L, -2.710388254892463e-17L, 0.0L, -5.983641172823712e-1L}, {8.036279517695003e-55L, 1.0L, 0.0L, 0.0L, 0.0L, -6.022370646224142e-1L}, {0.0L, 0.0L, 1.0L, 0.0L, 0.0L, 0.0L}, {-2.710388254892463e-17L, 0.0L, 0.0L, 1.0L, 0.0L, 1.621799075631235e-17L}, {0.0L, 0.0L, 0.0L, 0.0L, 1.0L, 0.0L}, {-5.983641172823712e-1L, -6.022370646224142e-1L, 0.0L, 1.621799075631235e-17L, 0.0L, 1.0L}}},
       // Linear in its coefficients: the fit reaches the least-squares
       // solution itself.
-      .surfaceFit = SurfaceFitCase{"paraboloid.csv", {}, {10, 8}, {9, 8}},
+      // Both builds reach 13.3 and 12.0 digits.
+      .surfaceFit = SurfaceFitCase{"paraboloid.csv", {}, {12.5, 11.5}, {12.5, 11.5}},
   };
 }
 

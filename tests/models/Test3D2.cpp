@@ -48,7 +48,8 @@ ModelExpectations expectTest3D2() {
       // (k·c1, √k·c2, k^¼·c3, √k·c4, k·c5, √k·c6) is the same surface for
       // every k > 0: the full fit determines no coefficient; with c1 held
       // at 1 the others are determined.
-      .surfaceFit = SurfaceFitCase{"test3d2.csv", {"--fix", "c1=1"}, {8, 8}, {8, 8},
+      // With c1 fixed both builds reach 15.3 and 12.3 digits.
+      .surfaceFit = SurfaceFitCase{"test3d2.csv", {"--fix", "c1=1"}, {14.5, 11.5}, {14.5, 11.5},
                                    {"c1", "c2", "c3", "c4", "c5", "c6"}},
   };
 }
