@@ -176,10 +176,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"MistypedSubcommand", {"ev", "Osb1"}, "'ev' (subcommands: eval, grid, "},
         BadInput{"UnexpectedArgumentsInTheOrderGiven", {"eval", "osb1", "a", "b", "c"}, "a b c"},
         BadInput{"PlotWithoutAFileName", {"grid", "paraboloid", "--plot"}, "--plot"},
-        BadInput{"BudgetInHex", {"fit", "bard", "--budget", "0x10"}, "--budget: '0x10' is not a whole number"},
-        BadInput{"BudgetNotWhole", {"fit", "bard", "--budget", "2.5"}, "'2.5' is not a whole number from 1 to"},
-        BadInput{"BudgetNotANumber", {"fit", "bard", "--budget", "abc"}, "'abc' is not a whole number"},
-        BadInput{"BudgetTwoSigns", {"fit", "bard", "--budget", "+-5"}, "'+-5'"},
+        BadInput{"BudgetInHex", {"fit", "osb1", "--budget", "0x10"}, "--budget: '0x10' is not a whole number"},
+        BadInput{"BudgetNotWhole", {"fit", "osb1", "--budget", "2.5"}, "'2.5' is not a whole number from 1 to"},
+        BadInput{"BudgetNotANumber", {"fit", "osb1", "--budget", "abc"}, "'abc' is not a whole number"},
+        BadInput{"BudgetTwoSigns", {"fit", "osb1", "--budget", "+-5"}, "'+-5'"},
         BadInput{"CountTwoSigns", {"grid", "paraboloid", "--nx", "+-5"}, "'+-5'"},
         BadInput{"AbscissaTwoSigns", {"eval", "osb1", "--t", "+-5"}, "'+-5'"},
         BadInput{"ParameterTwoSigns", {"eval", "osb1", "--param", "x1=+-5"}, "'+-5'"},
@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"PipeForFile", {"eval", "osb1", "--t-file", "@fifo@"}, "is not a regular file; to read a pipe, give '-'"},
         // Opens as a regular file, then every read fails (EIO).
         BadInput{"ReadFailsAfterOpening", {"eval", "osb1", "--t-file", "/proc/self/mem"}, "input/output error"},
-        BadInput{"DataReadFailsAfterOpening", {"fit", "bard", "--data", "/proc/self/mem"}, "input/output error"}
+        BadInput{"DataReadFailsAfterOpening", {"fit", "osb1", "--data", "/proc/self/mem"}, "input/output error"}
 #else
         ,
         BadInput{"PlotInThisBuild", {"grid", "paraboloid", "--plot", "@plotdir@"}, "does not draw plots"}
@@ -297,7 +297,7 @@ TEST(ModelhostInput, RunningOutOfMemoryWhileReadingIsOneLineAndStatusOne) {
     std::string header, line;
   };
   for (const Case& c : {Case{{"eval", "osb1", "--t-file", "-"}, "", "0\n"},
-                        Case{{"fit", "bard", "--data", "-"}, "t,y\n", "1,2\n"}}) {
+                        Case{{"fit", "osb1", "--data", "-"}, "t,y\n", "1,2\n"}}) {
     RepeatedLines source(c.header, c.line, std::size_t{200} << 20);
     std::istream in(&source);
     std::ostringstream out, err;

@@ -81,11 +81,11 @@ TEST(ModelhostEval, BlanksAroundAbscissaeAreIgnoredAsInDataFiles) {
 }
 
 TEST(ModelhostEval, NaNIsPrintedWithoutASign) {
-  // Bard at t = 0 with x2 = 0: x1 + 0 / (x2·16 + x3·0) is 0/0. The
+  // Osborne 1 at t = 1000 with x2 = 0 and x4 = −1: 0·e^1000 is 0·∞. The
   // processor's NaN has its sign bit set, which means nothing.
-  const Outcome run = runModelhost({"eval", "bard", "--param", "x2=0", "--t", "0"});
+  const Outcome run = runModelhost({"eval", "osb1", "--param", "x2=0", "--param", "x4=-1", "--t", "1000"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "t,y\n0,nan\n");
+  EXPECT_EQ(run.out, "t,y\n1000,nan\n");
 }
 
 TEST(ModelhostEval, SubnormalNumbersAreNumbers) {

@@ -44,7 +44,7 @@ done
 # Standard input closed, or a directory: reading it fails, which is not
 # the same as reading nothing. (Under wine both reach the program as a
 # handle whose reads fail with "invalid function".)
-for arguments in "eval osborne1 --t-file -" "fit bard --data -"; do
+for arguments in "eval osborne1 --t-file -" "fit osborne1 --data -"; do
   read -r -a arguments <<<"$arguments"
   for input in closed directory; do
     if [[ $input == closed ]]; then
@@ -69,7 +69,7 @@ if [[ $# -eq 0 ]]; then
   mkdir -p "$scratch/bin" "$scratch/plots"
   printf '#!/bin/sh\necho plot > "$3"\n' >"$scratch/bin/gnuplot"
   chmod +x "$scratch/bin/gnuplot"
-  for arguments in "grid paraboloid --nx 3 --ny 3" "fit bard"; do
+  for arguments in "grid paraboloid --nx 3 --ny 3" "fit osborne1"; do
     read -r -a arguments <<<"$arguments"
     arguments+=(--plot "$scratch/plots/p.png")
     for output in closed full; do

@@ -62,7 +62,7 @@ TEST_P(InterruptedPlot, LeavesNothingBehind) {
   const std::string program = host::programDirectory() + "modelhost";
   const std::string plot = (target / "grid.png").string();
   std::vector<std::string> arguments{program, "grid", "paraboloid", "--nx", size, "--ny", size, "--plot", plot};
-  if (GetParam().fit) arguments = {program, "fit", "bard", "--plot", plot};
+  if (GetParam().fit) arguments = {program, "fit", "osborne1", "--plot", plot};
   const fs::path output = directory / "output";
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());

@@ -331,13 +331,12 @@ TEST(Plot, AnotherUsersFileInAStickyDirectoryIsRefusedBeforeTheWork) {
 }
 
 TEST(Plot, TheKeyHidesNoDataPoint) {
-  // A key inside the plot is drawn over whatever data lie in its corner
-  // (Bard's last point sits in the top right one): it belongs outside the
-  // axes' box, for every fit.
+  // A key inside the plot is drawn over whatever data lie in its corner:
+  // it belongs outside the axes' box, for every fit.
   if (!haveGnuplot()) GTEST_SKIP() << "gnuplot is not installed (apt-get install gnuplot-nox)";
   const fs::path directory = freshDirectory("plot-key");
   const fs::path plot = directory / "fit.svg";
-  const Outcome run = runModelhost({"fit", "bard", "--plot", plot.string()});
+  const Outcome run = runModelhost({"fit", "osborne1", "--plot", plot.string()});
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string svg = fileText(plot);
   // The axes' box: gnuplot's closed path through its four corners.
