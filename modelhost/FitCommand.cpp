@@ -2,6 +2,7 @@
 // curves fitted to their published data from several starts and compared
 // with the published and certified ends.
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <iomanip>
 #include <memory>
@@ -130,6 +131,19 @@ void drawFit(Plot& plot, const host::ModelEntries& entries, const host::ModelSpe
   plot.draw(model.prefix + " fitted to " + data.source);
 }
 
+// What a curve's fit and a surface's share: their data, a plot begun
+// before the work and drawn after the report, so that a plot that fails
+// does not take the report along.
+template <class Data>
+int report(const FitOptions& options, const host::ModelSpec& model, const Data& data, std::size_t points,
+           const fit::FitResult& fit, std::ostream& out, const std::function<void()>& draw) {
+  writeChecked(out, options.json ? fitJson(model, fit, options.absoluteSigma)
+                                 : fitText(model, {data.source, points, !data.sigma.empty()}, fit));
+  flushChecked(out);
+  draw();
+  return fit.converged ? kExitOk : kExitFailure;
+}
+
 int runSurfaceFit(const FitOptions& options, const host::ModelSpec& model, std::istream& in, std::ostream& out) {
   const std::vector<fit::FitParameter> parameters = fitParameters(model, options.parameters);
   const int budget = parseBudget(options.budget);
@@ -143,11 +157,9 @@ int runSurfaceFit(const FitOptions& options, const host::ModelSpec& model, std::
     return fit::fitSurface(entries, model, {data.x, data.y, data.z, data.sigma}, parameters,
                            fit::FitSettings{budget, options.absoluteSigma});
   });
-  writeChecked(out, options.json ? fitJson(model, fit, options.absoluteSigma)
-                                 : fitText(model, {data.source, data.x.size(), !data.sigma.empty()}, fit));
-  flushChecked(out);
-  if (plot) drawSurfaceFit(*plot, entries, model, data, fit);
-  return fit.converged ? kExitOk : kExitFailure;
+  return report(options, model, data, data.x.size(), fit, out, [&] {
+    if (plot) drawSurfaceFit(*plot, entries, model, data, fit);
+  });
 }
 
 int runFit(const FitOptions& options, std::istream& in, std::ostream& out) {
@@ -165,12 +177,9 @@ int runFit(const FitOptions& options, std::istream& in, std::ostream& out) {
     return fit::fitCurve(entries, model, {data.t, data.y, data.sigma}, parameters,
                          fit::FitSettings{budget, options.absoluteSigma});
   });
-  // The report first: a plot that fails after all does not take it along.
-  writeChecked(out, options.json ? fitJson(model, fit, options.absoluteSigma)
-                                 : fitText(model, {data.source, data.t.size(), !data.sigma.empty()}, fit));
-  flushChecked(out);
-  if (plot) drawFit(*plot, entries, model, data, fit);
-  return fit.converged ? kExitOk : kExitFailure;
+  return report(options, model, data, data.t.size(), fit, out, [&] {
+    if (plot) drawFit(*plot, entries, model, data, fit);
+  });
 }
 
 struct MinimaOptions {

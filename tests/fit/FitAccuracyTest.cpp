@@ -14,16 +14,14 @@
 #include "host/ModelCatalog.h"
 #include "modelhost/CurveData.h"
 #include "tests/models/ModelExpectations.h"
+#include "tests/support/Digits.h"
 #include "tests/support/ModuleUnderTest.h"
 
 namespace {
 
 using testing_support::ModelExpectations;
 
-double lre(double fitted, long double exact) {
-  const long double error = std::fabs(static_cast<long double>(fitted) - exact) / std::fabs(exact);
-  return error == 0 ? 20.0 : static_cast<double>(-std::log10(error));
-}
+using testing_support::lre;
 
 fit::FitResult fitFrom(const std::string& prefix, const std::vector<double>& start) {
   const host::ModelSpec& model = *host::findModel(prefix);

@@ -12,6 +12,7 @@
 
 #include "fit/SurfaceFit.h"
 #include "tests/models/ModelExpectations.h"
+#include "tests/support/Digits.h"
 #include "tests/support/InProcessModelhost.h"
 #include "tests/support/ModuleUnderTest.h"
 #include "tests/support/ScratchFiles.h"
@@ -22,10 +23,7 @@ using testing_support::ModelExpectations;
 using testing_support::Outcome;
 using testing_support::runModelhost;
 
-double lre(double value, long double exact) {
-  const long double error = std::fabs(static_cast<long double>(value) - exact) / std::fabs(exact);
-  return error == 0 ? 20.0 : static_cast<double>(-std::log10(error));
-}
+using testing_support::lre;
 
 std::string dataPath(const ModelExpectations& model) {
   return std::string(TESTMODELS_SURFACE_DATA) + "/" + model.surfaceFit->dataFile;
