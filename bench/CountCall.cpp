@@ -2,6 +2,7 @@
 // callgrind:
 //   testmodels_count module|reference MODEL N
 //   testmodels_count fit|fit_reference MODEL
+//   testmodels_count fit|fit_reference SURFACE FILE   (a surface fit on x,y,z points)
 // runs the call once untimed (so lazy binding and first-touch costs are
 // paid) and once more; callgrind counts the second by toggling collection
 // on countedCall. The counted call is made as the benchmark makes it, lean
@@ -23,9 +24,11 @@ extern "C" __attribute__((noinline)) int countedFit(const bench::Fit* fit) {
 
 namespace {
 
-int countFit(const std::string& kind, const std::string& prefix) {
+int countFit(const std::string& kind, const std::string& prefix, const char* points = nullptr) {
   static const host::ModelModule module(host::defaultModulePath());
-  const bench::Fit fit = kind == "fit" ? bench::moduleFit(module, prefix) : bench::referenceFit(prefix);
+  const bench::Fit fit = points ? (kind == "fit" ? bench::moduleSurfaceFit(module, prefix, points)
+                                                 : bench::referenceSurfaceFit(prefix, points))
+                                : (kind == "fit" ? bench::moduleFit(module, prefix) : bench::referenceFit(prefix));
   fit();
   std::printf("evaluations=%d\n", countedFit(&fit));
   return 0;
@@ -36,10 +39,15 @@ int countFit(const std::string& kind, const std::string& prefix) {
 int main(int argc, char** argv) {
   const std::string kind = argc > 1 ? argv[1] : "";
   if (argc == 3 && (kind == "fit" || kind == "fit_reference")) return countFit(kind, argv[2]);
+  if (argc == 4 && (kind == "fit" || kind == "fit_reference") && host::findModel(argv[2]) &&
+      host::findModel(argv[2])->kind == host::ModelKind::surface) {
+    return countFit(kind, argv[2], argv[3]);
+  }
   if (argc != 4 || (kind != "module" && kind != "reference")) {
     std::fprintf(stderr,
                  "usage: testmodels_count module|reference MODEL N\n"
-                 "       testmodels_count fit|fit_reference MODEL\n");
+                 "       testmodels_count fit|fit_reference MODEL\n"
+                 "       testmodels_count fit|fit_reference SURFACE FILE\n");
     return 2;
   }
   const std::string prefix = argv[2];

@@ -9,7 +9,10 @@
 #     curves at 1 point, at every curve's published size, and at 1024 and
 #     2048 points; surfaces at 1x1 and 32x32
 #   fit MODEL EVALUATIONS MODULE_FIT DIRECT_FIT
-#     a whole fit on the built-in data through the module and directly
+#     a whole fit on the built-in data through the module and directly;
+#     and, where SURFACE_DATA names a folder of scripts/surface_data.py
+#     --grid 1024 output, each surface's fit on those points
+#     (MODEL/1024x1024)
 # Models, kinds, published sizes and data come from modelhost models --json.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -49,7 +52,7 @@ count() {
       else if (ob ~ /libCalvexCom\.so$/) host += $2
       else if (ob ~ /libm\.so/) libm += $2
     }
-    END { printf "%d %d %d %d %d\n", total, harness, module, host, libm }' "$work/out"
+    END { printf "%.0f %.0f %.0f %.0f %.0f\n", total, harness, module, host, libm }' "$work/out"
 }
 
 call() {
@@ -78,3 +81,17 @@ while read -r model kind _ data; do
   read -r directFit _ < <(count countedFit fit_reference "$model")
   echo "fit $model $evaluations $moduleFit $directFit"
 done < "$work/models"
+if [[ -n ${SURFACE_DATA:-} ]]; then
+  while read -r model kind _ _; do
+    [[ $kind == surface ]] || continue
+    alias=$("$modelhost" models --json | /usr/bin/python3 -c "
+import json, sys
+print(next(m['alias'] for m in json.load(sys.stdin) if m['model'] == sys.argv[1]))" "$model")
+    file="$SURFACE_DATA/$alias-1024.csv"
+    [[ -f $file ]] || continue
+    read -r moduleFit _ < <(count countedFit fit "$model" "$file")
+    evaluations=$(sed -n 's/.*evaluations=\([0-9]*\).*/\1/p' "$work/stdout")
+    read -r directFit _ < <(count countedFit fit_reference "$model" "$file")
+    echo "fit $model/1024x1024 $evaluations $moduleFit $directFit"
+  done < "$work/models"
+fi

@@ -55,7 +55,7 @@ done
 taskset -c "$cpu" ./build/linux/testmodels_bench --benchmark_repetitions=$repetitions \
   --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
   --benchmark_min_time=0.1 --benchmark_format=csv 2> /dev/null > "$work/bench.csv"
-bash bench/callgrind.sh > "$work/callgrind.txt"
+SURFACE_DATA="$work/large" bash bench/callgrind.sh > "$work/callgrind.txt"
 
 {
   echo "Measured $(date -u +%Y-%m-%d) on $(nproc) × $(awk -F': ' '/model name/ { print $2; exit }' /proc/cpuinfo)" \
@@ -165,7 +165,7 @@ bash bench/callgrind.sh > "$work/callgrind.txt"
   echo
   echo "| Fit | evaluations | instructions through the module | direct | module / direct |"
   echo "|---|---|---|---|---|"
-  awk '$1 == "fit" { printf "| %s | %d | %d | %d | %.3f |\n", $2, $3, $4, $5, $4 / $5 }' "$work/callgrind.txt"
+  awk '$1 == "fit" { printf "| %s | %d | %.0f | %.0f | %.3f |\n", $2, $3, $4, $5, $4 / $5 }' "$work/callgrind.txt"
   echo
   # The floor at each curve's published size: the reference's own
   # instructions plus, per lookup, what any lookup must execute (four
