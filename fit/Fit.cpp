@@ -79,16 +79,19 @@ double squared(double value) { return value * value; }
 // r_i = (y_i − f_i)/σ_i at the whole parameter vector x, from one call of
 // the model. Returns whether every residual is finite.
 bool residualsAt(Problem& problem, std::span<const double> x, Vector& r) {
-  const auto f = (*problem.model)(x);
+  const ModelValues f = (*problem.model)(x);
   ++problem.evaluations;
   bool finite = true;
   problem.plain.resize(r.size());
-  for (Eigen::Index i = 0; i < r.size(); ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    const double difference = problem.data->y[k] - f[k];
-    problem.plain[i] = difference;
-    r[i] = difference * problem.weights[k];
-    finite = finite && std::isfinite(r[i]);
+  std::size_t k = 0;
+  for (std::size_t s = 0; s < f.segments(); ++s) {
+    for (const double value : f.segment(s)) {
+      const double difference = problem.data->y[k] - value;
+      problem.plain[static_cast<Eigen::Index>(k)] = difference;
+      r[static_cast<Eigen::Index>(k)] = difference * problem.weights[k];
+      finite = finite && std::isfinite(r[static_cast<Eigen::Index>(k)]);
+      ++k;
+    }
   }
   return finite;
 }
@@ -395,12 +398,12 @@ void describeFrozen(Problem& problem, const std::vector<FitParameter>& parameter
                     FitEvidence& evidence) {
   // Data so far beyond the model's values that its changes are lost in
   // their rounding: y − f does not move though f does.
-  const auto f = (*problem.model)(end.x);
+  const ModelValues f = (*problem.model)(end.x);
   ++problem.evaluations;
   double largestData = 0, largestModel = 0;
-  for (std::size_t i = 0; i < problem.data->y.size(); ++i) {
-    largestData = std::max(largestData, std::fabs(problem.data->y[i]));
-    largestModel = std::max(largestModel, std::fabs(f[i]));
+  for (double y : problem.data->y) largestData = std::max(largestData, std::fabs(y));
+  for (std::size_t s = 0; s < f.segments(); ++s) {
+    for (double value : f.segment(s)) largestModel = std::max(largestModel, std::fabs(value));
   }
   if (largestData * kEpsilon > largestModel) {
     evidence.dataBeyondTheModel = std::pair{largestData, largestModel};

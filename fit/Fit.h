@@ -18,9 +18,37 @@
 
 namespace fit {
 
+// The model's values at the data points, in their order: one span, or
+// several one after the other where the values come from several calls
+// (a surface's blocks), so that they need not be copied together.
+class ModelValues {
+ public:
+  ModelValues() = default;
+  ModelValues(std::span<const double> values) { append(values); }  // NOLINT: one span is the usual case
+
+  void append(std::span<const double> values) {
+    if (count_ < kInline) {
+      inline_[count_] = values;
+    } else {
+      more_.push_back(values);
+    }
+    ++count_;
+    size_ += values.size();
+  }
+  std::size_t size() const { return size_; }
+  std::size_t segments() const { return count_; }
+  std::span<const double> segment(std::size_t k) const { return k < kInline ? inline_[k] : more_[k - kInline]; }
+
+ private:
+  static constexpr std::size_t kInline = 16;  // a million points in blocks of 65536
+  std::span<const double> inline_[kInline];
+  std::vector<std::span<const double>> more_;
+  std::size_t count_ = 0, size_ = 0;
+};
+
 // The model's values at the data points for a whole parameter vector (the
 // fixed parameters included, in the model's order).
-using ModelFunction = std::function<std::span<const double>(std::span<const double> parameters)>;
+using ModelFunction = std::function<ModelValues(std::span<const double> parameters)>;
 
 struct FitParameter {
   std::string name;

@@ -15,7 +15,7 @@ class SurfaceCalls {
  public:
   SurfaceCalls(const host::ModelEntries& entries, const host::ModelSpec& model, std::span<const double> x,
                std::span<const double> y)
-      : values_(x.size()) {
+  {
     if (x.size() < 2 || x.size() != y.size()) throw std::invalid_argument("a surface fit needs 2 points or more");
     // As many calls as the count needs, the points shared out evenly, so
     // that no block is a single point.
@@ -35,12 +35,11 @@ class SurfaceCalls {
     }
   }
 
-  std::span<const double> evaluate(std::span<const double> coefficients) {
-    for (Block& block : blocks_) {
-      const auto z = block.call->evaluate(coefficients);
-      std::copy_n(z.begin(), block.count, values_.begin() + static_cast<std::ptrdiff_t>(block.first));
-    }
-    return values_;
+  // Each block's values where its call wrote them, without the padding.
+  ModelValues evaluate(std::span<const double> coefficients) {
+    ModelValues values;
+    for (Block& block : blocks_) values.append(block.call->evaluate(coefficients).first(block.count));
+    return values;
   }
 
  private:
@@ -49,7 +48,6 @@ class SurfaceCalls {
     std::unique_ptr<host::SurfaceCall> call;
   };
   std::vector<Block> blocks_;
-  std::vector<double> values_;
 };
 
 }  // namespace
@@ -76,8 +74,14 @@ std::vector<double> surfaceValues(const host::ModelEntries& entries, const host:
                                   std::span<const double> x, std::span<const double> y,
                                   std::span<const double> coefficients) {
   SurfaceCalls calls(entries, model, x, y);
-  const auto values = calls.evaluate(coefficients);
-  return {values.begin(), values.end()};
+  const ModelValues values = calls.evaluate(coefficients);
+  std::vector<double> all;
+  all.reserve(values.size());
+  for (std::size_t s = 0; s < values.segments(); ++s) {
+    const auto segment = values.segment(s);
+    all.insert(all.end(), segment.begin(), segment.end());
+  }
+  return all;
 }
 
 }  // namespace fit
