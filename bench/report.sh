@@ -48,7 +48,11 @@ for m in json.load(sys.stdin):
     # shellcheck disable=SC2086
     scipy=$(taskset -c "$cpu" /usr/bin/python3 bench/scipy-surface-fit.py "$model" "$file" $starts | awk '{ print $2 }')
   fi
-  peak=$( { /usr/bin/time -f '%M %e' taskset -c "$cpu" ./build/linux/modelhost fit "$model" --data "$file" > /dev/null; } 2>&1 | tail -1)
+  # GNU time (Debian's package time) gives the peak memory.
+  peak="- -"
+  if [[ -x /usr/bin/time ]]; then
+    peak=$( { /usr/bin/time -f '%M %e' taskset -c "$cpu" ./build/linux/modelhost fit "$model" --data "$file" > /dev/null; } 2>&1 | tail -1)
+  fi
   echo "$model $scipy $peak" >> "$work/surface-extras.txt"
 done
 
@@ -128,7 +132,9 @@ SURFACE_DATA="$work/large" bash bench/callgrind.sh > "$work/callgrind.txt"
         a = time["fit", model]; b = time["fit_reference", model]
         if (a == "" || b == "") continue
         s = scipy[model] == "-" || scipy[model] == "" ? "not installed" : sprintf("%.2f s", scipy[model])
-        printf "| %s | %.2f s | %.2f s | %.2f | %s | %.2f s | %.0f MB |\n", model, a / 1000, b / 1000, a / b, s, whole[model], peak[model] / 1024
+        w = whole[model] == "-" ? "-" : sprintf("%.2f s", whole[model])
+        m = peak[model] == "-" ? "-" : sprintf("%.0f MB", peak[model] / 1024)
+        printf "| %s | %.2f s | %.2f s | %.2f | %s | %s | %s |\n", model, a / 1000, b / 1000, a / b, s, w, m
       }
     }' "$work/surface-fits.csv"
   echo

@@ -287,12 +287,22 @@ TEST(Plot, AnotherUsersFileInAStickyDirectoryIsRefusedBeforeTheWork) {
   // In a directory with the sticky bit (like /tmp) only a file's owner may
   // replace it. Run as another user, on a file root owns.
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to make a file that belongs to another user";
-  const fs::path directory = freshDirectory("plot-sticky");
+  // Under /tmp, which every user can reach: the build's own folder may sit
+  // where the other user cannot (a private temporary clone).
+  char made[] = "/tmp/testmodels-sticky-XXXXXX";
+  ASSERT_NE(mkdtemp(made), nullptr);
+  const fs::path directory = made;
   chmod(directory.c_str(), 01777);
   const fs::path target = directory / "theirs.png";
   std::ofstream(target) << "root's\n";
   const std::string module = host::defaultModulePath();
-  const fs::path gnuplot = plottingGnuplot("plot-sticky-gnuplot");
+  const fs::path gnuplot = directory.string() + "-gnuplot";
+  fs::create_directories(gnuplot);
+  std::ofstream(gnuplot / "gnuplot") << "#!/bin/sh\necho plot > \"$3\"\n";
+  for (const fs::path& path : {gnuplot, gnuplot / "gnuplot"}) {
+    fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+  }
 
   int report[2];
   ASSERT_EQ(pipe(report), 0);
