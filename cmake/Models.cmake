@@ -1,29 +1,31 @@
-# The models. Each has one build line, in curves/CMakeLists.txt or
-# surfaces/CMakeLists.txt:
+# The models. Each lives in its own folder, curves/<model>/ or
+# surfaces/<model>/, which curves/CMakeLists.txt or surfaces/CMakeLists.txt
+# adds (one line a model), and whose CMakeLists.txt is its build line:
 #
 #   testmodels_add_model(<Unit> PREFIX <prefix> KIND curve|surface [DATA <file>])
 #
-# <Unit>.cpp is its unit in the module (defining <prefix>SizeInit_ and
-# <prefix>Simul_), <Unit>Description.cpp beside it what host programs know
-# of it (defining host::describe<Unit>()), data/<file> its published
-# measurements, and tests/models/<Unit>.cpp its test expectations. The
-# build line is the one place that lists a model: the catalog, the export
-# table the tests expect, the built-in and installed data and the test
-# expectations are all derived from these lines, in their order.
+# In the folder: <Unit>.cpp, its unit in the module (defining
+# <prefix>SizeInit_ and <prefix>Simul_); <Unit>Description.cpp, what host
+# programs know of it (defining description::describe<Unit>());
+# <Unit>Reference.h, its formula written again for the tests;
+# <Unit>Expectations.cpp, its test expectations; exact_minimum.py, its case
+# for scripts/exact-minima.py; <file>, its published measurements; and
+# README.md. The build lines are the one place that lists the models: the
+# catalog, the reference list, the export table the tests expect, the
+# built-in and installed data and the test expectations are all derived
+# from them, in their order.
 function(testmodels_add_model unit)
   cmake_parse_arguments(PARSE_ARGV 1 model "" "PREFIX;KIND;DATA" "")
   if(NOT model_PREFIX OR NOT model_KIND MATCHES "^(curve|surface)$" OR model_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "testmodels_add_model(${unit} PREFIX <prefix> KIND curve|surface [DATA <file>])")
   endif()
-  foreach(file ${unit}.cpp ${unit}Description.cpp)
-    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${file})
-      message(FATAL_ERROR "model ${model_PREFIX}: ${CMAKE_CURRENT_SOURCE_DIR}/${file} is missing")
+  set(folder ${CMAKE_CURRENT_SOURCE_DIR})
+  foreach(file ${unit}.cpp ${unit}Description.cpp ${model_DATA})
+    if(NOT EXISTS ${folder}/${file})
+      message(FATAL_ERROR "model ${model_PREFIX}: ${folder}/${file} is missing")
     endif()
   endforeach()
-  if(model_DATA AND NOT EXISTS ${PROJECT_SOURCE_DIR}/data/${model_DATA})
-    message(FATAL_ERROR "model ${model_PREFIX}: data/${model_DATA} is missing")
-  endif()
-  target_sources(testmodels PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${unit}.cpp)
+  target_sources(testmodels PRIVATE ${folder}/${unit}.cpp)
   set_property(GLOBAL APPEND PROPERTY TESTMODELS_UNITS ${unit})
   set_property(GLOBAL APPEND PROPERTY TESTMODELS_PREFIXES ${model_PREFIX})
   set_property(GLOBAL APPEND PROPERTY TESTMODELS_KINDS ${model_KIND})
@@ -31,8 +33,8 @@ function(testmodels_add_model unit)
     set(model_DATA -)  # (a placeholder keeps the lists aligned)
   endif()
   set_property(GLOBAL APPEND PROPERTY TESTMODELS_DATA ${model_DATA})
-  set_property(GLOBAL APPEND PROPERTY TESTMODELS_DESCRIPTIONS
-               ${CMAKE_CURRENT_SOURCE_DIR}/${unit}Description.cpp)
+  file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${folder})
+  set_property(GLOBAL APPEND PROPERTY TESTMODELS_FOLDERS ${relative})
 endfunction()
 
 # The prefixes of the models, in build order, into the variable named out.
@@ -44,10 +46,11 @@ endfunction()
 # The data files of the models (full paths), into the variable named out.
 function(testmodels_model_data_files out)
   get_property(entries GLOBAL PROPERTY TESTMODELS_DATA)
+  get_property(folders GLOBAL PROPERTY TESTMODELS_FOLDERS)
   set(files "")
-  foreach(name IN LISTS entries)
+  foreach(name folder IN ZIP_LISTS entries folders)
     if(NOT name STREQUAL "-")
-      list(APPEND files ${PROJECT_SOURCE_DIR}/data/${name})
+      list(APPEND files ${PROJECT_SOURCE_DIR}/${folder}/${name})
     endif()
   endforeach()
   set(${out} ${files} PARENT_SCOPE)
@@ -68,36 +71,45 @@ function(testmodels_add_model_list target output)
   get_property(prefixes GLOBAL PROPERTY TESTMODELS_PREFIXES)
   get_property(kinds GLOBAL PROPERTY TESTMODELS_KINDS)
   get_property(data GLOBAL PROPERTY TESTMODELS_DATA)
-  get_property(descriptions GLOBAL PROPERTY TESTMODELS_DESCRIPTIONS)
+  get_property(folders GLOBAL PROPERTY TESTMODELS_FOLDERS)
+  set(descriptions "")
   set(declarations "")
   set(calls "")
-  foreach(unit prefix kind file IN ZIP_LISTS units prefixes kinds data)
+  foreach(unit prefix kind file folder IN ZIP_LISTS units prefixes kinds data folders)
     if(file STREQUAL "-")
       set(file "")
     endif()
+    list(APPEND descriptions ${PROJECT_SOURCE_DIR}/${folder}/${unit}Description.cpp)
     string(APPEND declarations "ModelSpec describe${unit}();\n")
-    string(APPEND calls "      built(describe${unit}(), \"${unit}\", \"${prefix}\", ModelKind::${kind}, \"${file}\"),\n")
+    string(APPEND calls "      built(describe${unit}(), \"${unit}\", \"${prefix}\", ModelKind::${kind}, \"${file}\", \"${folder}\"),\n")
   endforeach()
   file(CONFIGURE OUTPUT ${output} CONTENT
 "// Generated by cmake/Models.cmake from the models' build lines; do not edit.
 #include \"host/ModelCatalog.h\"
+
+namespace description {
+
+@declarations@
+}  // namespace description
 
 namespace host {
 
 namespace {
 
 ModelSpec built(ModelSpec model, const char* unit, const char* prefix, ModelKind kind,
-                const char* dataFile) {
+                const char* dataFile, const char* folder) {
   model.unit = unit;
   model.prefix = prefix;
   model.kind = kind;
   model.dataFile = dataFile;
+  model.folder = folder;
   return model;
 }
 
+using namespace description;
+
 }  // namespace
 
-@declarations@
 std::vector<ModelSpec> describedModels() {
   return {
 @calls@  };
@@ -116,13 +128,51 @@ function(testmodels_write_model_facts output)
   get_property(prefixes GLOBAL PROPERTY TESTMODELS_PREFIXES)
   get_property(kinds GLOBAL PROPERTY TESTMODELS_KINDS)
   get_property(data GLOBAL PROPERTY TESTMODELS_DATA)
+  get_property(folders GLOBAL PROPERTY TESTMODELS_FOLDERS)
   file(CONFIGURE OUTPUT ${output} CONTENT
 "# Generated by cmake/Models.cmake from the models' build lines; do not edit.
 set(TESTMODELS_UNITS \"${units}\")
 set(TESTMODELS_PREFIXES \"${prefixes}\")
 set(TESTMODELS_KINDS \"${kinds}\")
 set(TESTMODELS_DATA \"${data}\")
+set(TESTMODELS_FOLDERS \"${folders}\")
 ")
 endfunction()
 set(TESTMODELS_MODEL_FACTS ${PROJECT_BINARY_DIR}/generated/Models.cmake)
 testmodels_after_models(testmodels_write_model_facts ${TESTMODELS_MODEL_FACTS})
+
+# The models' reference formulas, as a header: each model folder's
+# <Unit>Reference.h (defining reference::k<Unit>Reference), curves in one
+# tuple and surfaces in one array, in the build's order. A model whose
+# folder lacks the header is left out; the completeness test names it.
+function(testmodels_write_model_references output)
+  get_property(units GLOBAL PROPERTY TESTMODELS_UNITS)
+  get_property(kinds GLOBAL PROPERTY TESTMODELS_KINDS)
+  get_property(folders GLOBAL PROPERTY TESTMODELS_FOLDERS)
+  set(includes "")
+  set(curves "")
+  set(surfaces "")
+  foreach(unit kind folder IN ZIP_LISTS units kinds folders)
+    if(EXISTS ${PROJECT_SOURCE_DIR}/${folder}/${unit}Reference.h)
+      string(APPEND includes "#include \"${folder}/${unit}Reference.h\"\n")
+      string(APPEND ${kind}s "    k${unit}Reference,\n")
+    endif()
+  endforeach()
+  file(CONFIGURE OUTPUT ${output} CONTENT
+"// Generated by cmake/Models.cmake from the models' build lines; do not edit.
+#pragma once
+
+#include <tuple>
+
+@includes@
+namespace reference {
+
+inline constexpr std::tuple kCurveReferences{
+@curves@};
+
+inline constexpr SurfaceReference kSurfaceReferences[] = {
+@surfaces@};
+
+}  // namespace reference
+" @ONLY)
+endfunction()

@@ -10,8 +10,10 @@ minimiser, from the analytic Jacobian J (rows divided by sigma where the
 points are weighted): the residual standard deviation s = sqrt(chi²/(m − p)),
 the standard errors sqrt(s²·[(JᵀJ)⁻¹]_jj) (or sqrt([(JᵀJ)⁻¹]_jj) when sigma
 is taken as known) and the correlations. It shares no code with the
-fitter. Each line goes into a model's test expectations
-(tests/models/<Unit>.cpp), after the model's prefix:
+fitter. Each model's case (its formula and derivatives, written again,
+its data and where to start) is its folder's exact_minimum.py. Each line
+goes into the model's test expectations (<folder>/<Unit>Expectations.cpp),
+after the model's prefix:
 
     python3 scripts/exact-minima.py          (apt-get install python3-mpmath)
 """
@@ -21,15 +23,15 @@ import sys
 import mpmath as mp
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import model_cases  # noqa: E402
 import surface_data  # noqa: E402
 
 mp.mp.dps = 50
-DATA = pathlib.Path(__file__).resolve().parent.parent / "data"
 
 
-def read(name):
+def read(path):
     t, y = [], []
-    for line in (DATA / name).read_text().splitlines():
+    for line in path.read_text().splitlines():
         line = line.strip()
         if not line or line.startswith("#") or line == "t,y":
             continue
@@ -37,32 +39,6 @@ def read(name):
         t.append(mp.mpf(float(a)))
         y.append(mp.mpf(float(b)))
     return t, y
-
-
-def osborne1(x, t):
-    e4, e5 = mp.exp(-x[3] * t), mp.exp(-x[4] * t)
-    value = x[0] + x[1] * e4 + x[2] * e5
-    return value, [1, e4, e5, -t * x[1] * e4, -t * x[2] * e5]
-
-
-def osborne2(x, t):
-    e = mp.exp(-x[4] * t)
-    value, grad = x[0] * e, [e, 0, 0, 0, -t * x[0] * e, 0, 0, 0, 0, 0, 0]
-    for k in range(3):
-        a, rate, centre = x[1 + k], x[5 + k], x[8 + k]
-        d = t - centre
-        g = mp.exp(-rate * d * d)
-        value += a * g
-        grad[1 + k] = g
-        grad[5 + k] = -d * d * a * g
-        grad[8 + k] = 2 * rate * d * a * g
-    return value, grad
-
-
-def bard(x, t):
-    w = t if t <= 8 else 16 - t
-    den = (16 - t) * x[1] + w * x[2]
-    return x[0] + t / den, [1, -t * (16 - t) / den**2, -t * w / den**2]
 
 
 def solve(model, t, y, x, sigma=None):
@@ -106,32 +82,6 @@ def uncertainty(model, t, y, x, chi2, sigma=None, absolute=False):
     return mp.sqrt(s2), dof, errors, correlation
 
 
-CASES = [
-    ("Osb1", osborne1, "osborne1.csv",
-     [0.37541005211, 1.9358469127, -1.4646871366, 0.012867534640, 0.022122699662]),
-    ("Osb2", osborne2, "osborne2.csv",
-     [1.3099, 0.4315, 0.6336, 0.5994, 0.7541, 0.9043, 1.3658, 4.8237, 2.3987, 4.5689, 5.6753]),
-    ("Bard", bard, "bard.csv", [0.0824106, 1.13304, 2.34370]),
-]
-
-def paraboloid(c, point):
-    x, y = point
-    return ((((c[0] * x * x + c[1] * y * y) + c[2] * x * y) + c[3] * x) + c[4] * y) + c[5], \
-        [x * x, y * y, x * y, x, y, 1]
-
-
-def test3d2(c, point):
-    """With c1 fixed at 1: the value and the derivatives by c2 … c6."""
-    x, y = point
-    a = c[1] * x * x + c[3] * y * y - c[2] * c[2]
-    b = 2 * x * (c[5] * y + c[2] * c[2])
-    d = a * a + c[4] + b * b
-    z = c[0] / d
-    by = lambda dd: -c[0] / d**2 * dd  # noqa: E731
-    return z, [by(2 * a * x * x), by(2 * a * (-2 * c[2]) + 2 * b * (4 * x * c[2])), by(2 * a * y * y), by(1),
-               by(2 * b * (2 * x * y))]
-
-
 def with_fixed(model, fixed):
     """A model of the free coefficients, the fixed ones (index: value) put back."""
     def free_model(free, point):
@@ -140,19 +90,6 @@ def with_fixed(model, fixed):
             c.append(mp.mpf(fixed[k]) if k in fixed else next(it))
         return model(c, point)
     return free_model
-
-
-# The surfaces' fits on the generated points: the model, the coefficients
-# held fixed (index: value) as the fit is told with --fix, and where to
-# start.
-SURFACE_CASES = [
-    ("Paraboloid", paraboloid, {}, [1.5, -0.5, 0.25, 2, -1, 0.5]),
-    ("Test3D2", test3d2, {0: 1}, [0.9, 0.6, 1.1, 0.15, 0.8]),
-]
-
-
-# A weighted problem: the curve's data with these sigmas, a cycle of three.
-WEIGHTED = {"Bard": ["0.01", "0.02", "0.03"]}
 
 
 def literal(v, digits=25):
@@ -170,13 +107,14 @@ def uncertainty_literal(s, dof, errors, correlation):
 
 # Lines per curve: its prefix, then the expectations' member as C++ long
 # double literals.
-for prefix, model, data, near in CASES:
-    t, y = read(data)
-    x, ss = solve(model, t, y, near)
+for folder, case in model_cases.load("curves"):
+    prefix, model = case.PREFIX, case.model
+    t, y = read(folder / case.DATA)
+    x, ss = solve(model, t, y, case.NEAR)
     print(f"{prefix} .exactMinimum = ExactMinimum{{{literal(ss)}, {literals(x)}}},")
     print(f"{prefix} .exactUncertainty = ExactUncertainty{{{uncertainty_literal(*uncertainty(model, t, y, x, ss))}}},")
-    if prefix in WEIGHTED:
-        cycle = WEIGHTED[prefix]
+    if hasattr(case, "WEIGHTED"):
+        cycle = case.WEIGHTED
         sigma_text = [cycle[i % len(cycle)] for i in range(len(t))]
         sigma = [mp.mpf(float(v)) for v in sigma_text]
         xw, chi2 = solve(model, t, y, x, sigma)
@@ -188,8 +126,9 @@ for prefix, model, data, near in CASES:
 # Lines per surface, for the fit of its generated points: the minimiser and
 # its uncertainties, with a fixed coefficient's standard error and
 # correlations given as 0.
-for prefix, model, fixed, near in SURFACE_CASES:
-    generated = surface_data.points(prefix.lower())
+for folder, case in model_cases.load("surfaces"):
+    prefix, model, fixed, near = case.PREFIX, case.model, case.FIXED, case.NEAR
+    generated = surface_data.points(folder.name)
     where = [(mp.mpf(x), mp.mpf(y)) for x, y, _ in generated]
     z = [mp.mpf(value) for _, _, value in generated]
     free_model = with_fixed(model, fixed) if fixed else model

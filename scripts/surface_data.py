@@ -12,37 +12,23 @@ writes paraboloid.csv and test3d2.csv there; with --grid, the same surfaces
 on an N × N grid of their ranges as paraboloid-N.csv and test3d2-N.csv
 (1024 gives the million points of the large fits' benchmark).
 """
-import math
 import pathlib
 import sys
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import model_cases  # noqa: E402
 
-def paraboloid(c, x, y):
-    return ((((c[0] * x * x + c[1] * y * y) + c[2] * x * y) + c[3] * x) + c[4] * y) + c[5]
-
-
-def test3d2(c, x, y):
-    a = c[1] * x * x + c[3] * y * y - c[2] * c[2]
-    b = (x + x) * (c[5] * y + c[2] * c[2])
-    return c[0] / (a * a + c[4] + b * b)
-
-
-# Each surface: its formula, the coefficients the points come from, the
-# grid (nx, ny, x range, y range) and the perturbation of point k, added to
-# z or, for Test3D2, relative to it. Test3D2's coefficients have c1 = 1: with
-# c1 fixed there, the others are determined.
-SURFACES = {
-    "paraboloid": (paraboloid, [1.5, -0.5, 0.25, 2.0, -1.0, 0.5], (11, 9, (-1.0, 1.0), (-1.0, 1.0)),
-                   lambda k, z: z + 0.01 * math.sin(7 * k)),
-    "test3d2": (test3d2, [1.0, 0.9, 0.6, 1.1, 0.15, 0.8], (13, 11, (-1.5, 1.5), (-1.0, 1.2)),
-                lambda k, z: z * (1 + 0.002 * math.sin(5 * k))),
-}
+# Each surface, by its folder's name: its formula, the coefficients the
+# points come from, the grid and the perturbation, from its folder's
+# exact_minimum.py.
+SURFACES = {folder.name: case for folder, case in model_cases.load("surfaces")}
 
 
 def points(name, size=None):
     """The (x, y, z) of a surface's points, as the doubles the CSV holds;
     size, if given, replaces the grid's counts with size × size."""
-    formula, c, (nx, ny, (x0, x1), (y0, y1)), perturb = SURFACES[name]
+    case = SURFACES[name]
+    formula, c, (nx, ny, (x0, x1), (y0, y1)), perturb = case.formula, case.COEFFICIENTS, case.GRID, case.perturb
     if size:
         nx = ny = size
     result = []

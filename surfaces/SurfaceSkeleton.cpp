@@ -1,4 +1,4 @@
-#include "SurfaceSkeleton.h"
+#include "surfaces/SurfaceSkeleton.h"
 
 namespace surfaces {
 

@@ -16,7 +16,7 @@
 #include "host/ItemLabel.h"
 #include "host/LookupRecorder.h"
 #include "reference/ReferenceCall.h"
-#include "tests/models/ModelExpectations.h"
+#include "description/ModelExpectations.h"
 #include "tests/support/ModuleUnderTest.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <map>
 #include <vector>
 
-#include "tests/models/ModelExpectations.h"
+#include "description/ModelExpectations.h"
 #include "tests/support/CurveLayouts.h"
 #include "tests/support/ModuleUnderTest.h"
 

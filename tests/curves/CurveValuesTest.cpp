@@ -11,7 +11,7 @@
 #include <ostream>
 #include <vector>
 
-#include "tests/models/ModelExpectations.h"
+#include "description/ModelExpectations.h"
 #include "tests/support/CurveLayouts.h"
 #include "tests/support/ModuleUnderTest.h"
 

@@ -1,10 +1,11 @@
 # Recomputes the exact minimisers with scripts/exact-minima.py and checks
-# that each model's expectations (tests/models/<Unit>.cpp) hold the line the
-# script prints for it, so the values the accuracy tests use cannot drift
-# from their source; and that the script covers every curve with data.
-# Exits with 77 (skipped) when mpmath is not installed.
+# that each model's expectations (<folder>/<Unit>Expectations.cpp) hold the
+# line the script prints for it, so the values the accuracy tests use
+# cannot drift from their source; and that the script covers every model
+# whose expectations have an exact minimum. Exits with 77 (skipped) when
+# mpmath is not installed.
 #
-#   cmake -DPYTHON=... -DSCRIPT=... -DMODELS_DIR=tests/models -DMODEL_FACTS=... -P CheckExactMinima.cmake
+#   cmake -DPYTHON=... -DSCRIPT=... -DSOURCE_DIR=... -DMODEL_FACTS=... -P CheckExactMinima.cmake
 cmake_minimum_required(VERSION 3.25)
 
 execute_process(COMMAND ${PYTHON} -c "import mpmath" RESULT_VARIABLE have_mpmath OUTPUT_QUIET ERROR_QUIET)
@@ -32,20 +33,23 @@ foreach(row IN LISTS rows)
     message(FATAL_ERROR "${SCRIPT} prints a row for ${prefix}, which no build line adds")
   endif()
   list(GET TESTMODELS_UNITS ${index} unit)
-  file(READ ${MODELS_DIR}/${unit}.cpp expectations)
+  list(GET TESTMODELS_FOLDERS ${index} folder)
+  set(file ${folder}/${unit}Expectations.cpp)
+  file(READ ${SOURCE_DIR}/${file} expectations)
   string(FIND "${expectations}" "${line}" where)
   if(where EQUAL -1)
-    message(FATAL_ERROR "${MODELS_DIR}/${unit}.cpp lacks the line\n  ${line}")
+    message(FATAL_ERROR "${prefix}: ${file} lacks the line\n  ${line}")
   endif()
   list(APPEND covered ${prefix})
 endforeach()
 # Every curve with data has an exact minimum in its expectations; each must
 # come from the script.
-foreach(unit prefix IN ZIP_LISTS TESTMODELS_UNITS TESTMODELS_PREFIXES)
-  if(EXISTS ${MODELS_DIR}/${unit}.cpp)
-    file(READ ${MODELS_DIR}/${unit}.cpp expectations)
+foreach(unit prefix folder IN ZIP_LISTS TESTMODELS_UNITS TESTMODELS_PREFIXES TESTMODELS_FOLDERS)
+  set(file ${folder}/${unit}Expectations.cpp)
+  if(EXISTS ${SOURCE_DIR}/${file})
+    file(READ ${SOURCE_DIR}/${file} expectations)
     if(expectations MATCHES "\\.exactMinimum =" AND NOT prefix IN_LIST covered)
-      message(FATAL_ERROR "${SCRIPT} prints no exact minimum for ${prefix}, which ${MODELS_DIR}/${unit}.cpp has")
+      message(FATAL_ERROR "${prefix}: ${file} has an exact minimum, for which ${SCRIPT} prints nothing (${folder}/exact_minimum.py)")
     endif()
   endif()
 endforeach()

@@ -13,7 +13,7 @@
 #include "host/CurveCall.h"
 #include "host/ModelCatalog.h"
 #include "modelhost/CurveData.h"
-#include "tests/models/ModelExpectations.h"
+#include "description/ModelExpectations.h"
 #include "tests/support/Digits.h"
 #include "tests/support/ModuleUnderTest.h"
 

@@ -251,7 +251,7 @@ const std::vector<host::ModelSpec>& fuzzedModels() {
     for (const host::ModelSpec& model : host::models()) {
       const bool curve = model.kind == host::ModelKind::curve;
       if (curve ? !reference::curveModel(model.prefix) : !reference::surfaceFormula(model.prefix)) {
-        fail(model.prefix + " has no reference in reference/Formulas.h");
+        fail(model.prefix + " has no reference in its folder's <Unit>Reference.h");
       }
     }
     return host::models();

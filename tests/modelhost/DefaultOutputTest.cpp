@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "tests/models/ModelExpectations.h"
+#include "description/ModelExpectations.h"
 #include "tests/support/InProcessModelhost.h"
 #include "tests/support/ScratchFiles.h"
 

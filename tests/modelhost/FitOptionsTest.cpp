@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "modelhost/CurveData.h"
-#include "tests/models/ModelExpectations.h"
+#include "description/ModelExpectations.h"
 #include "tests/support/Digits.h"
 #include "tests/support/InProcessModelhost.h"
 #include "tests/support/ScratchFiles.h"

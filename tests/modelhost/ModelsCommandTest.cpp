@@ -11,7 +11,7 @@
 #include "modelhost/MinimaTable.h"
 #include "modelhost/ModelsCommand.h"
 #include "modelhost/NumberFormat.h"
-#include "tests/models/ModelExpectations.h"
+#include "description/ModelExpectations.h"
 #include "tests/support/InProcessModelhost.h"
 #include "tests/support/ScratchFiles.h"
 #include "tests/support/TextTableCells.h"

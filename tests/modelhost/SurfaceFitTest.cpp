@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "fit/SurfaceFit.h"
-#include "tests/models/ModelExpectations.h"
+#include "description/ModelExpectations.h"
 #include "tests/support/Digits.h"
 #include "tests/support/InProcessModelhost.h"
 #include "tests/support/ModuleUnderTest.h"

@@ -8,7 +8,7 @@
 
 #include "host/ModelCatalog.h"
 #include "reference/ReferenceCall.h"
-#include "tests/models/ModelExpectations.h"
+#include "description/ModelExpectations.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ std::vector<std::string> missingAspects(const host::ModelSpec& model, const Mode
   };
   require(curve ? reference::curveModel(model.prefix) != nullptr
                 : reference::surfaceFormula(model.prefix) != nullptr,
-          "a reference formula (reference/Formulas.h)");
+          "a reference formula (<Unit>Reference.h)");
   require(e.catalog.alias != nullptr, "catalog facts");
   require(!e.values.empty(), "value rows");
   require(curve ? !e.lookups.empty() : !e.contractCoefficients.empty(), "contract rows");

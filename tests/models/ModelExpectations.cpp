@@ -1,4 +1,4 @@
-#include "tests/models/ModelExpectations.h"
+#include "description/ModelExpectations.h"
 
 #include <utility>
 

@@ -18,7 +18,7 @@ host::CallLayout curveLayout(const std::string& model, std::int32_t count,
   // interface rather than taken from the module's or the catalog's list,
   // so a wrong order in either shows.
   const reference::CurveModel* curve = reference::curveModel(host::findModel(model)->prefix);
-  if (!curve) throw std::logic_error(model + " has no reference in reference/Formulas.h");
+  if (!curve) throw std::logic_error(model + " has no reference in its folder's <Unit>Reference.h");
   return host::layOutCurveCall(
       {.count = count,
        .parameterProperties = curve->parameterProperties,

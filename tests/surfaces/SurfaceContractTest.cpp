@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "reference/ReferenceCall.h"
-#include "tests/models/ModelExpectations.h"
+#include "description/ModelExpectations.h"
 #include "tests/support/ModuleUnderTest.h"
 #include "tests/support/SurfaceLayouts.h"
 

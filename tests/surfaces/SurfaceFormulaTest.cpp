@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "tests/models/ModelExpectations.h"
+#include "description/ModelExpectations.h"
 #include "tests/support/ModuleUnderTest.h"
 #include "tests/support/SurfaceLayouts.h"
 

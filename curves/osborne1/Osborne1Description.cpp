@@ -1,13 +1,13 @@
 // Osborne 1 as host programs know it: Moré, Garbow and Hillstrom's problem
 // 17 (also NIST StRD MGH17), its abscissae, data and published results.
-#include "curves/Osborne1Parameters.h"
-#include "host/ModelDescription.h"
+#include "curves/CurveDescription.h"
+#include "curves/osborne1/Osborne1Parameters.h"
 
-namespace host {
+namespace description {
 
 ModelSpec describeOsborne1() {
   ModelSpec model{.alias = "osborne1",
-                  .parameters = curveParameters(curves::osborne1::kParameters)};
+                  .parameters = curves::describeParameters(curves::osborne1::kParameters)};
   for (int i = 0; i < 33; ++i) model.abscissae.push_back(10.0 * i);
   // NIST's start 1 is 100 x0; its start 2 is x0. From each the fit
   // reaches the certified minimum (or its twin, x2 <-> x3 and x4 <-> x5).
@@ -20,4 +20,4 @@ ModelSpec describeOsborne1() {
   return model;
 }
 
-}  // namespace host
+}  // namespace description

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "tests/models/ModelExpectations.h"
+#include "description/ModelExpectations.h"
 
 namespace testing_support {
 

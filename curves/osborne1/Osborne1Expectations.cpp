@@ -4,7 +4,7 @@
 #include <limits>
 #include <utility>
 
-#include "tests/models/ModelExpectations.h"
+#include "description/ModelExpectations.h"
 
 namespace testing_support {
 

@@ -1,13 +1,13 @@
 // Bard as host programs know it: Moré, Garbow and Hillstrom's problem 8,
 // its abscissae, data and published results.
-#include "curves/BardParameters.h"
-#include "host/ModelDescription.h"
+#include "curves/CurveDescription.h"
+#include "curves/bard/BardParameters.h"
 
-namespace host {
+namespace description {
 
 ModelSpec describeBard() {
   ModelSpec model{.alias = "bard",
-                  .parameters = curveParameters(curves::bard::kParameters)};
+                  .parameters = curves::describeParameters(curves::bard::kParameters)};
   for (int k = 1; k <= 15; ++k) model.abscissae.push_back(k);
   // The other published end: f = 17.4286 as x2 and x3 run off to minus
   // infinity (x1 then tends to the mean of the data), which is where the
@@ -21,4 +21,4 @@ ModelSpec describeBard() {
   return model;
 }
 
-}  // namespace host
+}  // namespace description

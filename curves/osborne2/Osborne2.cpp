@@ -2,8 +2,8 @@
 // y(t) = x1·e^(−x5·t) + x2·e^(−x6·(t−x9)²) + x3·e^(−x7·(t−x10)²) + x4·e^(−x8·(t−x11)²).
 #include <cmath>
 
-#include "CurveSkeleton.h"
-#include "curves/Osborne2Parameters.h"
+#include "curves/CurveSkeleton.h"
+#include "curves/osborne2/Osborne2Parameters.h"
 #include "interface/Sqr.h"
 
 namespace {

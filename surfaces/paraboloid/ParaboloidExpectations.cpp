@@ -2,7 +2,7 @@
 // every product from its left end.
 #include <limits>
 
-#include "tests/models/ModelExpectations.h"
+#include "description/ModelExpectations.h"
 
 namespace testing_support {
 

@@ -1,13 +1,13 @@
 // Osborne 2 as host programs know it: Moré, Garbow and Hillstrom's problem
 // 19, its abscissae, data and published results.
-#include "curves/Osborne2Parameters.h"
-#include "host/ModelDescription.h"
+#include "curves/CurveDescription.h"
+#include "curves/osborne2/Osborne2Parameters.h"
 
-namespace host {
+namespace description {
 
 ModelSpec describeOsborne2() {
   ModelSpec model{.alias = "osborne2",
-                  .parameters = curveParameters(curves::osborne2::kParameters)};
+                  .parameters = curves::describeParameters(curves::osborne2::kParameters)};
   // k/10 as a division: k·0.1 differs from it in the last bit for some k.
   for (int k = 0; k < 65; ++k) model.abscissae.push_back(k / 10.0);
   // From 10 x0 and 100 x0 the three bell terms underflow at every point,
@@ -19,4 +19,4 @@ ModelSpec describeOsborne2() {
   return model;
 }
 
-}  // namespace host
+}  // namespace description

@@ -1,5 +1,5 @@
 // Test3D2: z = c1 / (A² + c5 + B²), A = c2·x² + c4·y² − c3², B = 2·x·(c6·y + c3²).
-#include "SurfaceSkeleton.h"
+#include "surfaces/SurfaceSkeleton.h"
 
 namespace {
 

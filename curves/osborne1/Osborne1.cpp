@@ -1,8 +1,8 @@
 // Osborne 1: y(t) = x1 + x2·exp(−x4·t) + x3·exp(−x5·t).
 #include <cmath>
 
-#include "CurveSkeleton.h"
-#include "curves/Osborne1Parameters.h"
+#include "curves/CurveSkeleton.h"
+#include "curves/osborne1/Osborne1Parameters.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Paraboloid: z = c1·x² + c2·y² + c3·x·y + c4·x + c5·y + c6.
-#include "SurfaceSkeleton.h"
+#include "surfaces/SurfaceSkeleton.h"
 
 namespace {
 

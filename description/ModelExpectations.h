@@ -1,9 +1,12 @@
-// What the tests expect of each model, one file per model beside this one
-// (tests/models/<Unit>.cpp, defining expect<Unit>()): its value rows, the
-// rows its contract and aliasing tests need, its published and exact
-// results, how a fit from each of its starts ends, and what the program
-// prints for it. The aspect tests iterate over these; the completeness test
-// names every model of the catalog whose file lacks an aspect.
+// What the tests expect of each model, written in its folder
+// (<Unit>Expectations.cpp, defining testing_support::expect<Unit>()): its
+// value rows, the rows its contract and aliasing tests need, its published
+// and exact results, how a fit from each of its starts ends, the scenario
+// choices the shared fit tests make for it, and what the program prints for
+// it. The shared tests iterate over these (tests/models/ lists them); the
+// completeness test names every model of the catalog whose file lacks an
+// aspect. Only plain types: the model folders write their expectations in
+// them without including anything of the tests.
 //
 // Expected values come from outside the module: hand derivations, the
 // published problems, extended-precision formulas written here, and the

@@ -1,7 +1,7 @@
 // Bard: y(t) = x1 + t / ((16 − t)·x2 + w(t)·x3), w(t) the smaller of t and
 // 16 − t.
-#include "CurveSkeleton.h"
-#include "curves/BardParameters.h"
+#include "curves/CurveSkeleton.h"
+#include "curves/bard/BardParameters.h"
 
 namespace {
 
