@@ -81,6 +81,9 @@ struct StartEnd {
   std::string name;  // "x0", "10 x0", "NIST MGH17 start 1", ...
   std::vector<double> values;
   std::string verdict;  // minimum, frozen, runaway
+  // The start is finite but the first trial steps from it overflow the
+  // model: the fit must take them as rejected steps, not stop there.
+  bool firstStepsOverflow = false;
 };
 
 // What the test collection publishes for a curve fitted to its data, as
@@ -128,6 +131,28 @@ struct BoundedStart {
   double sumOfSquares;
 };
 
+// The choices the shared tests of fixed and bounded parameters make for a
+// curve with an exact minimum, each in the model's own file with its
+// reason: a bound or a start chosen for one model can send another into a
+// real local minimum of its own. The tests fix one parameter at its exact
+// optimum; bound it at `boundAt` times its optimum, on the side the
+// minimiser then crosses, and start at `startAt` times it, inside the
+// bound; and bound it at `looseBound`, on the far side, where the bound
+// must not bind.
+struct OptionScenarios {
+  std::size_t parameter = 0;  // which, from 0 (x1)
+  double boundAt = 0;
+  double startAt = 0;
+  double looseBound = 0;
+  // The least LRE of the other parameters with it fixed at its optimum,
+  // against the exact minimiser; of the bounded fit's other parameters
+  // against those of the fit with it fixed at the bound; of every
+  // parameter of the loosely bounded fit, against the exact minimiser.
+  double fixedDigits = 0;
+  double boundedDigits = 0;
+  double looseDigits = 0;
+};
+
 // How closely the fit must reach the exact minimiser: the least LRE
 // (−log10 of the relative error) of the parameters and of their standard
 // errors, from the standard start and from the named harder starts. The
@@ -146,6 +171,10 @@ struct AccuracyFloors {
   // A fit may end at an equivalent minimiser (Osborne 1's twin, with its
   // two exponentials swapped); this maps it onto the exact one's ordering.
   std::vector<double> (*canonical)(std::vector<double> fitted) = nullptr;
+  // How far the fitted correlations may stand from the exact ones, and the
+  // least LRE of s and of the sum of squares.
+  double correlationTolerance = 0;
+  double sumOfSquaresDigits = 0;
 };
 
 // A surface fitted to the points scripts/surface_data.py generates for it
@@ -212,6 +241,7 @@ struct ModelExpectations {
   std::optional<ExactUncertainty> certifiedUncertainty{};
   std::optional<WeightedFit> weightedFit{};
   std::vector<BoundedStart> boundedStarts{};
+  std::optional<OptionScenarios> optionScenarios{};
   std::vector<FitEnd> fitEnds{};
   std::optional<AccuracyFloors> accuracy{};
   std::optional<SurfaceFitCase> surfaceFit{};

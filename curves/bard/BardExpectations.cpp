@@ -83,6 +83,19 @@ ModelExpectations expectBard() {
       // minimum instead of running off.
       .boundedStarts = {{{"--param", "x1=10", "--param", "x2=10", "--param", "x3=10", "--lower", "x2=0", "--lower", "x3=0"}, 8.21487e-3},
                         {{"--param", "x1=100", "--param", "x2=100", "--param", "x3=100", "--lower", "x2=0", "--lower", "x3=0"}, 8.21487e-3}},
+      // x1, the level the rational term is added to, fixed and bounded.
+      // Held below half its optimum (0.0412) and started at a quarter, x2
+      // and x3 stay positive, away from the pole's side, and the fit ends
+      // on the bound; the others reach 12.0 digits with x1 fixed at its
+      // optimum and 11.9 against the fit fixed at the bound; x1 ≥ 0 does
+      // not bind, and the fit reaches 12.4, on both builds.
+      .optionScenarios = OptionScenarios{.parameter = 0,
+                                         .boundAt = 0.5,
+                                         .startAt = 0.25,
+                                         .looseBound = 0,
+                                         .fixedDigits = 11.5,
+                                         .boundedDigits = 11,
+                                         .looseDigits = 11.5},
       // From 10 x0, x2 and x3 run off: with a budget of 100 calls they end
       // near −8·10⁴, beyond 1000 times their start of 10, and the fit is
       // called a run-off; with 50 they end near −6·10³, below it, and the
@@ -97,8 +110,9 @@ ModelExpectations expectBard() {
                   // + w·x3 is 0 there.
                   {"PointAtThePole", {}, "non_finite_start", {"point 4", "not defined there", "remove those points"},
                    "t,y\n1,0.14\n2,0.18\n3,0.22\n16,2.5\n5,0.29\n"}},
-      // Linux reaches 12.1 and 11.6.
-      .accuracy = AccuracyFloors{.onLinux = {11.5, 11}, .onWindows = {9, 9}},
+      // Linux reaches 12.1 and 11.6; the sum of squares 15.4 digits and s
+      // 15.8, the correlations within 7.6e-13 of the exact ones, on both.
+      .accuracy = AccuracyFloors{.onLinux = {11.5, 11}, .onWindows = {9, 9}, .correlationTolerance = 1e-11, .sumOfSquaresDigits = 14},
   };
 }
 

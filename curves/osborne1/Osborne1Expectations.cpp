@@ -81,7 +81,7 @@ ModelExpectations expectOsborne1() {
                                     .certifiedMinimumSumOfSquares = 5.4648946975e-5,
                                     // NIST's start 1 is 100 x0; its start 2 is x0.
                                     .starts = {{"x0", {0.5, 1.5, -1, 0.01, 0.02}, "minimum"},
-                                               {"NIST MGH17 start 1", {50, 150, -100, 1, 2}, "minimum"},
+                                               {"NIST MGH17 start 1", {50, 150, -100, 1, 2}, "minimum", true},
                                                {"10 x0", {5, 15, -10, 0.1, 0.2}, "minimum"},
                                                {"100 x0", {50, 150, -100, 1, 2}, "minimum"}}},
       // scripts/exact-minima.py: Osb1
@@ -91,6 +91,22 @@ ModelExpectations expectOsborne1() {
       // NIST StRD MGH17's certified standard deviations of the estimates
       // and residual standard deviation (correlations are not certified).
       .certifiedUncertainty = ExactUncertainty{1.3970497866e-3L, 28, {2.0723153551e-3L, 2.2031669222e-1L, 2.2175707739e-1L, 4.4861358114e-4L, 8.9471996575e-4L}, {}},
+      // x1, the curve's level as t grows, fixed and bounded. Held below
+      // half its optimum (0.188) and started at a quarter, the fit keeps to
+      // the basin of the certified minimum, the exponentials taking up the
+      // shift, and ends on the bound: a bound or a start much farther off
+      // lets x4 or x5 fall to zero and the fit run off along the valley of
+      // the quadratic limit. The others reach 11.3 digits with x1 fixed at
+      // its optimum; the bounded fit matches the fit fixed at the bound to
+      // 8.9 digits on Linux and 8.5 on Windows (a shallow valley along
+      // x2 ≈ −x3); x1 ≥ 0 does not bind, and the fit reaches 10.8 and 10.4.
+      .optionScenarios = OptionScenarios{.parameter = 0,
+                                         .boundAt = 0.5,
+                                         .startAt = 0.25,
+                                         .looseBound = 0,
+                                         .fixedDigits = 10.5,
+                                         .boundedDigits = 8,
+                                         .looseDigits = 9.5},
       // From rates of zero (or near it) the fit drifts along a valley out to
       // infinity: as x4, x5 → 0 with x2, x3 → ±∞ the curve tends to a
       // quadratic, whose sum of squares, 0.0466948, is approached but never
@@ -115,11 +131,14 @@ ModelExpectations expectOsborne1() {
                   // the data's rounding.
                   {"DataFarBeyondTheModel", {}, "frozen", {"lost in their rounding", "3e+200"},
                    "t,y\n1,1e200\n2,2e200\n3,1e200\n4,3e200\n5,1e200\n6,1e200\n"}},
-      // Linux reaches 10.5 and 9.9 from x0, the Windows build 10.4 and 10.0.
+      // Linux reaches 10.5 and 9.9 from x0, the Windows build 10.4 and 10.0;
+      // the sum of squares and s 13.4 and 13.5 digits or more from every
+      // start, the correlations within 5.5e-12 (Linux) and 1.2e-11
+      // (Windows) of the exact ones.
       .accuracy = AccuracyFloors{.onLinux = {10, 9.5},
                                  .onWindows = {8.5, 8.5},
                                  .fromHardStarts = {{"10 x0", {9.5, 9.5}}, {"NIST MGH17 start 1", {9.5, 9.5}}},
-                                 .canonical = certifiedTwin},
+                                 .canonical = certifiedTwin, .correlationTolerance = 1e-10, .sumOfSquaresDigits = 12.5},
   };
 }
 

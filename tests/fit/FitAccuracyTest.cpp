@@ -19,6 +19,7 @@
 
 namespace {
 
+using testing_support::AccuracyFloors;
 using testing_support::ModelExpectations;
 
 using testing_support::lre;
@@ -47,10 +48,10 @@ std::vector<double> standardErrorsOf(const fit::FitResult& fit) {
 }
 
 // The parameters' and the standard errors' least LRE at least the floors,
-// s and the degrees of freedom those of the exact minimiser, the
-// correlations to 1e-8, and the sum of squares that of the exact minimiser
-// to 1e-10 relative (which also holds the two builds' final norms within
-// 1e-10 of each other).
+// the degrees of freedom those of the exact minimiser, s and the sum of
+// squares to the model's digits (which also hold the two builds' final
+// norms that close to each other), and the correlations within the model's
+// tolerance.
 void expectExactFit(fit::FitResult fit, const ModelExpectations& model, const testing_support::DigitFloors& floors) {
   ASSERT_TRUE(fit.converged) << fit.message;
   if (model.accuracy->canonical) {
@@ -65,25 +66,31 @@ void expectExactFit(fit::FitResult fit, const ModelExpectations& model, const te
   ASSERT_EQ(fit.fitted.size(), exact.parameters.size());
   const auto [parameterDigits, worstParameter] = leastLre(fit.fitted, exact.parameters);
   EXPECT_GE(parameterDigits, floors.parameters) << "x" << worstParameter + 1 << " = " << fit.fitted[worstParameter];
-  EXPECT_GE(lre(fit.sumOfSquares(), exact.sumOfSquares), 10) << fit.sumOfSquares();
+  const AccuracyFloors& accuracy = *model.accuracy;
+  ASSERT_GT(accuracy.sumOfSquaresDigits, 0) << model.prefix << ": no sumOfSquaresDigits";
+  ASSERT_GT(accuracy.correlationTolerance, 0) << model.prefix << ": no correlationTolerance";
+  EXPECT_GE(lre(fit.sumOfSquares(), exact.sumOfSquares), accuracy.sumOfSquaresDigits) << fit.sumOfSquares();
   if (!model.exactUncertainty) return;
   const testing_support::ExactUncertainty& uncertainty = *model.exactUncertainty;
   const std::vector<double> errors = standardErrorsOf(fit);
   const auto [errorDigits, worstError] = leastLre(errors, uncertainty.standardErrors);
   EXPECT_GE(errorDigits, floors.standardErrors) << "standard error of x" << worstError + 1 << " = " << errors[worstError];
   ASSERT_TRUE(fit.residualStandardDeviation.has_value());
-  EXPECT_GE(lre(*fit.residualStandardDeviation, uncertainty.residualStandardDeviation), 10);
+  EXPECT_GE(lre(*fit.residualStandardDeviation, uncertainty.residualStandardDeviation), accuracy.sumOfSquaresDigits);
   EXPECT_EQ(fit.degreesOfFreedom, uncertainty.degreesOfFreedom);
   for (std::size_t a = 0; a < uncertainty.correlation.size(); ++a) {
     for (std::size_t b = 0; b < uncertainty.correlation.size(); ++b) {
       ASSERT_TRUE(fit.correlation[a][b].has_value()) << a << ", " << b;
-      EXPECT_NEAR(*fit.correlation[a][b], static_cast<double>(uncertainty.correlation[a][b]), 1e-8) << a << ", " << b;
+      EXPECT_NEAR(*fit.correlation[a][b], static_cast<double>(uncertainty.correlation[a][b]),
+                  accuracy.correlationTolerance)
+          << a << ", " << b;
     }
   }
   // Against certified values too, where there are any (to their eleven digits).
   if (const auto& certified = model.certifiedUncertainty) {
     EXPECT_GE(leastLre(errors, certified->standardErrors).first, std::min(floors.standardErrors, 10.0));
-    EXPECT_GE(lre(*fit.residualStandardDeviation, certified->residualStandardDeviation), 10);
+    EXPECT_GE(lre(*fit.residualStandardDeviation, certified->residualStandardDeviation),
+              std::min(accuracy.sumOfSquaresDigits, 10.0));
     EXPECT_EQ(fit.degreesOfFreedom, certified->degreesOfFreedom);
   }
 }
@@ -128,20 +135,36 @@ TEST_P(FitAccuracy, ParametersAndStandardErrorsToTheModelsFloors) {
   expectExactFit(fit, *GetParam().model, GetParam().floors);
 }
 
-INSTANTIATE_TEST_SUITE_P(Starts, FitAccuracy, testing::ValuesIn(accuracyCases()),
-                         [](const testing::TestParamInfo<AccuracyCase>& info) {
-                           std::string name = info.param.model->prefix + "_" + info.param.start.name;
-                           for (char& c : name) {
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           }
-                           return name;
-                         });
+std::string caseName(const testing::TestParamInfo<AccuracyCase>& info) {
+  std::string name = info.param.model->prefix + "_" + info.param.start.name;
+  for (char& c : name) {
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  }
+  return name;
+}
 
-TEST(Osborne1HardStart, NistStart1NeedsRejectedSteps) {
-  // The start itself is finite; the first trial steps from it are not.
-  const host::ModelSpec& model = *host::findModel("Osb1");
+INSTANTIATE_TEST_SUITE_P(Starts, FitAccuracy, testing::ValuesIn(accuracyCases()), caseName);
+
+// The starts whose first trial steps overflow the model: the start itself
+// is finite, the trial points are not, and the fit still ends at the
+// minimum.
+std::vector<AccuracyCase> overflowingStarts() {
+  std::vector<AccuracyCase> cases;
+  for (const ModelExpectations& model : testing_support::modelExpectations()) {
+    if (!model.published) continue;
+    for (const testing_support::StartEnd& start : model.published->starts) {
+      if (start.firstStepsOverflow) cases.push_back({&model, start, {}});
+    }
+  }
+  return cases;
+}
+
+class OverflowingStart : public testing::TestWithParam<AccuracyCase> {};
+
+TEST_P(OverflowingStart, NeedsRejectedStepsAndReachesTheMinimum) {
+  const host::ModelSpec& model = *host::findModel(GetParam().model->prefix);
   const modelhost::CurveData data = modelhost::builtinCurveData(model.dataFile);
-  host::CurveCall call(testing_support::entries("Osb1"), model, data.t);
+  host::CurveCall call(testing_support::entries(model.prefix), model, data.t);
   int nonFinite = 0;
   const fit::CurveFunction counting = [&](std::span<const double> x) {
     const auto y = call.evaluate(x);
@@ -153,10 +176,12 @@ TEST(Osborne1HardStart, NistStart1NeedsRejectedSteps) {
     }
     return y;
   };
-  const fit::FitResult fit = fit::fitCurveFunction(
-      counting, {data.t, data.y}, {50, 150, -100, 1, 2}, fit::parameterNames(model));
+  const fit::FitResult fit =
+      fit::fitCurveFunction(counting, {data.t, data.y}, GetParam().start.values, fit::parameterNames(model));
   EXPECT_TRUE(fit.converged) << fit.message;
   EXPECT_GT(nonFinite, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Starts, OverflowingStart, testing::ValuesIn(overflowingStarts()), caseName);
 
 }  // namespace

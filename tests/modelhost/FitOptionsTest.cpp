@@ -13,6 +13,7 @@
 
 #include "modelhost/CurveData.h"
 #include "description/ModelExpectations.h"
+#include "host/ModelCatalog.h"
 #include "tests/support/Digits.h"
 #include "tests/support/InProcessModelhost.h"
 #include "tests/support/ScratchFiles.h"
@@ -52,7 +53,14 @@ std::vector<const ModelExpectations*> modelsWhere(Predicate predicate) {
 
 std::string prefixOf(const testing::TestParamInfo<const ModelExpectations*>& info) { return info.param->prefix; }
 
-std::string name(std::size_t j) { return "x" + std::to_string(j + 1); }
+// The parameters' names in the model's order, from the catalog.
+std::vector<std::string> parameterNames(const ModelExpectations& model) {
+  std::vector<std::string> names;
+  for (const host::ParameterSpec& parameter : host::findModel(model.prefix)->parameters) {
+    names.push_back(parameter.name);
+  }
+  return names;
+}
 
 // ---- Weights: the model's data with a sigma column.
 
@@ -61,6 +69,7 @@ class WeightedFit : public testing::TestWithParam<const ModelExpectations*> {};
 TEST_P(WeightedFit, AgreesWithTheHighPrecisionWeightedFit) {
   const ModelExpectations& model = *GetParam();
   const testing_support::WeightedFit& want = *model.weightedFit;
+  const std::vector<std::string> names = parameterNames(model);
   const modelhost::CurveData data = modelhost::builtinCurveData(model.catalog.dataFile);
   ASSERT_EQ(want.sigma.size(), data.t.size());
   std::string csv = "t,y,sigma\n";
@@ -77,8 +86,8 @@ TEST_P(WeightedFit, AgreesWithTheHighPrecisionWeightedFit) {
     EXPECT_GE(lre(report["chi_square"].get<double>(), want.chiSquare), 9);
     const auto& errors = absolute ? want.absoluteStandardErrors : want.standardErrors;
     for (std::size_t j = 0; j < want.parameters.size(); ++j) {
-      EXPECT_GE(lre(report["parameters"][name(j)].get<double>(), want.parameters[j]), 9) << name(j);
-      EXPECT_GE(lre(report["standard_errors"][name(j)].get<double>(), errors[j]), 8) << name(j);
+      EXPECT_GE(lre(report["parameters"][names[j]].get<double>(), want.parameters[j]), 9) << names[j];
+      EXPECT_GE(lre(report["standard_errors"][names[j]].get<double>(), errors[j]), 8) << names[j];
     }
     EXPECT_EQ(report["absolute_sigma"], absolute);
   }
@@ -88,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Models, WeightedFit,
                          testing::ValuesIn(modelsWhere([](const ModelExpectations& m) { return m.weightedFit.has_value(); })),
                          prefixOf);
 
-// ---- Fixed parameters and bounds, for each curve with an exact minimum.
+// ---- Fixed parameters and bounds, for each curve with an exact minimum,
+// as its expectations choose them.
 
 std::vector<const ModelExpectations*> exactCurves() {
   return modelsWhere([](const ModelExpectations& m) {
@@ -96,62 +106,82 @@ std::vector<const ModelExpectations*> exactCurves() {
   });
 }
 
-class FixedAndBounded : public testing::TestWithParam<const ModelExpectations*> {};
-
-TEST_P(FixedAndBounded, X1FixedAtItsOptimumLeavesTheOthersAtTheMinimiser) {
-  const ModelExpectations& model = *GetParam();
-  const auto& exact = model.exactMinimum->parameters;
-  const nlohmann::json report =
-      fitReport({model.prefix, "--fix", "x1=" + exactText(static_cast<double>(exact[0]))});
-  ASSERT_EQ(report["verdict"], "minimum") << report["message"];
+std::vector<double> fittedParameters(const nlohmann::json& report, const std::vector<std::string>& names) {
   std::vector<double> fitted;
-  for (std::size_t j = 0; j < exact.size(); ++j) fitted.push_back(report["parameters"][name(j)].get<double>());
-  if (model.accuracy && model.accuracy->canonical) fitted = model.accuracy->canonical(fitted);
-  for (std::size_t j = 1; j < exact.size(); ++j) EXPECT_GE(lre(fitted[j], exact[j]), 8) << name(j);
-  EXPECT_EQ(report["fixed"], nlohmann::json::array({"x1"}));
-  EXPECT_TRUE(report["standard_errors"]["x1"].is_null());
-  EXPECT_TRUE(report["standard_errors"]["x2"].is_number());
-  EXPECT_TRUE(report["correlation"][0][1].is_null());
+  for (const std::string& n : names) fitted.push_back(report["parameters"][n].get<double>());
+  return fitted;
+}
+
+class FixedAndBounded : public testing::TestWithParam<const ModelExpectations*> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(model().optionScenarios.has_value()) << model().prefix << ": no optionScenarios";
+    names_ = parameterNames(model());
+    ASSERT_LT(scenarios().parameter, names_.size());
+  }
+  const ModelExpectations& model() const { return *GetParam(); }
+  const testing_support::OptionScenarios& scenarios() const { return *model().optionScenarios; }
+  const std::vector<long double>& exact() const { return model().exactMinimum->parameters; }
+  const std::string& held() const { return names_[scenarios().parameter]; }
+  double optimum() const { return static_cast<double>(exact()[scenarios().parameter]); }
+
+  std::vector<std::string> names_;
+};
+
+TEST_P(FixedAndBounded, FixedAtItsOptimumLeavesTheOthersAtTheMinimiser) {
+  const std::size_t k = scenarios().parameter;
+  const nlohmann::json report = fitReport({model().prefix, "--fix", held() + "=" + exactText(optimum())});
+  ASSERT_EQ(report["verdict"], "minimum") << report["message"];
+  std::vector<double> fitted = fittedParameters(report, names_);
+  if (model().accuracy && model().accuracy->canonical) fitted = model().accuracy->canonical(fitted);
+  for (std::size_t j = 0; j < exact().size(); ++j) {
+    if (j != k) EXPECT_GE(lre(fitted[j], exact()[j]), scenarios().fixedDigits) << names_[j] << " = " << fitted[j];
+  }
+  const std::size_t other = k == 0 ? 1 : 0;
+  EXPECT_EQ(report["fixed"], nlohmann::json::array({held()}));
+  EXPECT_TRUE(report["standard_errors"][held()].is_null());
+  EXPECT_TRUE(report["standard_errors"][names_[other]].is_number());
+  EXPECT_TRUE(report["correlation"][k][other].is_null());
   // One parameter fewer to estimate: one more degree of freedom.
-  EXPECT_EQ(report["degrees_of_freedom"], model.catalog.abscissae - exact.size() + 1);
+  EXPECT_EQ(report["degrees_of_freedom"], model().catalog.abscissae - exact().size() + 1);
 }
 
 TEST_P(FixedAndBounded, ABoundTheMinimiserCrossesActsAsFixingThere) {
-  // x1 kept below half its optimum ends on the bound, where the others
-  // take the values of the fit with x1 fixed there.
-  const ModelExpectations& model = *GetParam();
-  const double x1 = static_cast<double>(model.exactMinimum->parameters[0]);
-  const std::string side = x1 > 0 ? "--upper" : "--lower";
-  const std::string at = "x1=" + exactText(x1 / 2);
-  std::vector<std::string> start{"--param", "x1=" + exactText(x1 / 4)};
-  const nlohmann::json fixed = fitReport({model.prefix, "--fix", at});
-  std::vector<std::string> boundedArguments{model.prefix, side, at};
-  boundedArguments.insert(boundedArguments.end(), start.begin(), start.end());
-  const nlohmann::json bounded = fitReport(boundedArguments);
+  // Kept on the near side of a bound the minimiser lies beyond, the
+  // parameter ends on the bound, where the others take the values of the
+  // fit with it fixed there.
+  const double bound = optimum() * scenarios().boundAt;
+  const bool upper = bound < optimum();
+  const std::string at = held() + "=" + exactText(bound);
+  const nlohmann::json fixed = fitReport({model().prefix, "--fix", at});
+  const nlohmann::json bounded = fitReport({model().prefix, upper ? "--upper" : "--lower", at, "--param",
+                                            held() + "=" + exactText(optimum() * scenarios().startAt)});
   ASSERT_EQ(fixed["verdict"], "minimum") << fixed["message"];
   ASSERT_EQ(bounded["verdict"], "minimum") << bounded["message"];
-  EXPECT_EQ(bounded["at_bound"], (nlohmann::json{{"x1", x1 > 0 ? "upper" : "lower"}}));
-  EXPECT_EQ(bounded["parameters"]["x1"].get<double>(), x1 / 2);
-  for (std::size_t j = 1; j < model.exactMinimum->parameters.size(); ++j) {
-    EXPECT_GE(lre(bounded["parameters"][name(j)].get<double>(), fixed["parameters"][name(j)].get<double>()), 7)
-        << name(j);
+  EXPECT_EQ(bounded["at_bound"], (nlohmann::json{{held(), upper ? "upper" : "lower"}}));
+  EXPECT_EQ(bounded["parameters"][held()].get<double>(), bound);
+  for (const std::string& n : names_) {
+    if (n == held()) continue;
+    EXPECT_GE(lre(bounded["parameters"][n].get<double>(), fixed["parameters"][n].get<double>()),
+              scenarios().boundedDigits)
+        << n << " = " << bounded["parameters"][n].get<double>();
   }
   EXPECT_NEAR(bounded["sum_of_squares"].get<double>(), fixed["sum_of_squares"].get<double>(),
               1e-9 * fixed["sum_of_squares"].get<double>());
 }
 
 TEST_P(FixedAndBounded, ABoundTheMinimiserDoesNotReachChangesNothing) {
-  const ModelExpectations& model = *GetParam();
-  const double x1 = static_cast<double>(model.exactMinimum->parameters[0]);
-  const nlohmann::json bounded = fitReport({model.prefix, x1 > 0 ? "--lower" : "--upper", "x1=0"});
+  // A lower bound below the optimum, or an upper one above it.
+  const double bound = scenarios().looseBound;
+  const nlohmann::json bounded =
+      fitReport({model().prefix, bound < optimum() ? "--lower" : "--upper", held() + "=" + exactText(bound)});
   ASSERT_EQ(bounded["verdict"], "minimum") << bounded["message"];
   EXPECT_EQ(bounded["at_bound"], nlohmann::json::object());
-  std::vector<double> fitted;
-  for (std::size_t j = 0; j < model.exactMinimum->parameters.size(); ++j) {
-    fitted.push_back(bounded["parameters"][name(j)].get<double>());
+  std::vector<double> fitted = fittedParameters(bounded, names_);
+  if (model().accuracy && model().accuracy->canonical) fitted = model().accuracy->canonical(fitted);
+  for (std::size_t j = 0; j < fitted.size(); ++j) {
+    EXPECT_GE(lre(fitted[j], exact()[j]), scenarios().looseDigits) << names_[j] << " = " << fitted[j];
   }
-  if (model.accuracy && model.accuracy->canonical) fitted = model.accuracy->canonical(fitted);
-  for (std::size_t j = 0; j < fitted.size(); ++j) EXPECT_GE(lre(fitted[j], model.exactMinimum->parameters[j]), 8) << name(j);
 }
 
 INSTANTIATE_TEST_SUITE_P(Curves, FixedAndBounded, testing::ValuesIn(exactCurves()), prefixOf);

@@ -33,12 +33,15 @@ std::vector<std::string> missingAspects(const host::ModelSpec& model, const Mode
   if (curve) require(e.extendedPrecision.formula != nullptr, "extended-precision rows");
   if (!curve) {
     require(e.surfaceFit.has_value() && e.exactMinimum && e.exactUncertainty,
-            "a surface fit and its exact minimum (scripts/exact-minima.py)");
+            "a surface fit and its exact minimum (exact_minimum.py)");
   }
   if (!model.dataFile.empty()) {
     require(e.published.has_value(), "published results");
-    require(e.exactMinimum.has_value(), "the exact minimum (scripts/exact-minima.py)");
-    require(e.accuracy.has_value(), "accuracy floors");
+    require(e.exactMinimum.has_value(), "the exact minimum (exact_minimum.py)");
+    require(e.accuracy.has_value() && e.accuracy->correlationTolerance > 0 && e.accuracy->sumOfSquaresDigits > 0,
+            "accuracy floors (with the correlations' tolerance and the sum of squares' digits)");
+    require(e.optionScenarios.has_value() && e.optionScenarios->boundAt > 0 && e.optionScenarios->startAt > 0,
+            "option scenarios (where to fix, bound and start a parameter)");
   }
   return missing;
 }
@@ -46,7 +49,7 @@ std::vector<std::string> missingAspects(const host::ModelSpec& model, const Mode
 TEST(Completeness, EveryModelHasEveryAspectOfItsExpectations) {
   ASSERT_FALSE(host::models().empty());
   for (const host::ModelSpec& model : host::models()) {
-    const std::string file = "tests/models/" + model.unit + ".cpp";
+    const std::string file = model.folder + "/" + model.unit + "Expectations.cpp";
     const ModelExpectations* expectations = testing_support::expectationsFor(model.prefix);
     if (!expectations) {
       ADD_FAILURE() << model.prefix << ": no test expectations (" << file << ")";
