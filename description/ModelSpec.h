@@ -46,6 +46,7 @@ struct PublishedFit {
 };
 
 struct ModelSpec {
+  std::string title;  // as people write it: Osborne 1, Paraboloid, ...
   std::string alias;  // the model's plain name: osborne1, paraboloid, ...
   std::vector<ParameterSpec> parameters;
   std::vector<double> abscissae{};  // curves: the published problem's t values

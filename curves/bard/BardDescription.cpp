@@ -6,7 +6,8 @@
 namespace description {
 
 ModelSpec describeBard() {
-  ModelSpec model{.alias = "bard",
+  ModelSpec model{.title = "Bard",
+                  .alias = "bard",
                   .parameters = curves::describeParameters(curves::bard::kParameters)};
   for (int k = 1; k <= 15; ++k) model.abscissae.push_back(k);
   // The other published end: f = 17.4286 as x2 and x3 run off to minus

@@ -6,7 +6,8 @@
 namespace description {
 
 ModelSpec describeOsborne1() {
-  ModelSpec model{.alias = "osborne1",
+  ModelSpec model{.title = "Osborne 1",
+                  .alias = "osborne1",
                   .parameters = curves::describeParameters(curves::osborne1::kParameters)};
   for (int i = 0; i < 33; ++i) model.abscissae.push_back(10.0 * i);
   // NIST's start 1 is 100 x0; its start 2 is x0. From each the fit

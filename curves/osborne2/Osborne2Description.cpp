@@ -6,7 +6,8 @@
 namespace description {
 
 ModelSpec describeOsborne2() {
-  ModelSpec model{.alias = "osborne2",
+  ModelSpec model{.title = "Osborne 2",
+                  .alias = "osborne2",
                   .parameters = curves::describeParameters(curves::osborne2::kParameters)};
   // k/10 as a division: k·0.1 differs from it in the last bit for some k.
   for (int k = 0; k < 65; ++k) model.abscissae.push_back(k / 10.0);

@@ -5,7 +5,8 @@
 namespace description {
 
 ModelSpec describeParaboloid() {
-  return {.alias = "paraboloid",
+  return {.title = "Paraboloid",
+                  .alias = "paraboloid",
           .parameters = surfaces::describeCoefficients({1.0, 1.0, 0.0, 0.0, 0.0, 0.0})};
 }
 

@@ -1,0 +1,140 @@
+// The pages people read list every model of the catalog, and their counts
+// of models, curves and surfaces are the catalog's: a model added without
+// its rows, or a count left as it was, fails here naming the model (or the
+// count) and the file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/ModelCatalog.h"
+
+namespace {
+
+const std::string kSourceDir = TESTMODELS_SOURCE_DIR;
+
+std::string readSource(const std::string& file) {
+  std::ifstream in(kSourceDir + "/" + file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+bool hasTableRowWith(const std::string& text, const std::string& needle) {
+  for (const std::string& line : linesOf(text)) {
+    if (line.starts_with("|") && line.find(needle) != std::string::npos) return true;
+  }
+  return false;
+}
+
+bool isCurveWithData(const host::ModelSpec& model) {
+  return model.kind == host::ModelKind::curve && !model.dataFile.empty();
+}
+
+// What each page must say of a model, and how to tell it does.
+struct Mention {
+  const char* file;
+  const char* what;
+  bool (*applies)(const host::ModelSpec&);
+  bool (*present)(const std::string& text, const host::ModelSpec& model);
+};
+
+const Mention kMentions[] = {
+    {"README.md", "a row in the model table", [](const host::ModelSpec&) { return true; },
+     [](const std::string& text, const host::ModelSpec& m) { return hasTableRowWith(text, "`" + m.prefix + "SizeInit_`"); }},
+    {"docs/interface.md", "a row in the models' tables", [](const host::ModelSpec&) { return true; },
+     [](const std::string& text, const host::ModelSpec& m) { return hasTableRowWith(text, "`" + m.prefix + "SizeInit_`"); }},
+    {"docs/interface.md", "its entry points in the export table", [](const host::ModelSpec&) { return true; },
+     [](const std::string& text, const host::ModelSpec& m) {
+       return hasTableRowWith(text, "`" + m.prefix + "SizeInit_`, `" + m.prefix + "Simul_`");
+     }},
+    {"docs/modelhost.1.md", "its name and alias under MODELS", [](const host::ModelSpec&) { return true; },
+     [](const std::string& text, const host::ModelSpec& m) {
+       return text.find("**" + m.prefix + "** (**" + m.alias + "**)") != std::string::npos ||
+              (m.prefix == m.alias && text.find("**" + m.prefix + "**") != std::string::npos);
+     }},
+    {"docs/modelhost.1.md", "its data file under FILES", isCurveWithData,
+     [](const std::string& text, const host::ModelSpec& m) { return text.find("*" + m.dataFile + "*") != std::string::npos; }},
+    {"docs/accuracy.md", "a row in the accuracy tables",
+     [](const host::ModelSpec& m) { return isCurveWithData(m) || m.kind == host::ModelKind::surface; },
+     [](const std::string& text, const host::ModelSpec& m) { return hasTableRowWith(text, "| " + m.title); }},
+};
+
+TEST(Documentation, EveryPageThatListsModelsListsEveryModel) {
+  for (const host::ModelSpec& model : host::models()) {
+    for (const Mention& mention : kMentions) {
+      if (!mention.applies(model)) continue;
+      EXPECT_TRUE(mention.present(readSource(mention.file), model))
+          << model.prefix << ": " << mention.file << " lacks " << mention.what;
+    }
+  }
+}
+
+TEST(Documentation, TheModelTablesListNoOtherModel) {
+  // A row naming an entry point no model of the catalog has is a model
+  // taken out, or misspelt.
+  const std::regex entry("`([A-Za-z0-9]+)SizeInit_`");
+  for (const char* file : {"README.md", "docs/interface.md"}) {
+    for (const std::string& line : linesOf(readSource(file))) {
+      if (!line.starts_with("|")) continue;
+      for (std::sregex_iterator it(line.begin(), line.end(), entry), end; it != end; ++it) {
+        const std::string prefix = (*it)[1];
+        EXPECT_NE(host::findModel(prefix), nullptr) << file << " lists " << prefix << ", which the catalog has not";
+      }
+    }
+  }
+}
+
+TEST(Documentation, CountsOfModelsAreTheCatalogs) {
+  ASSERT_FALSE(readSource("README.md").empty()) << "cannot read " << kSourceDir << "/README.md";
+  std::size_t curves = 0, surfaces = 0;
+  for (const host::ModelSpec& model : host::models()) ++(model.kind == host::ModelKind::curve ? curves : surfaces);
+  const auto countOf = [&](const std::string& noun) {
+    return noun.starts_with("curve") ? curves : noun.starts_with("surface") ? surfaces : curves + surfaces;
+  };
+  const std::array<const char*, 11> words{"no", "one", "two", "three", "four", "five",
+                                          "six", "seven", "eight", "nine", "ten"};
+  const std::regex count(R"(\b(one|two|three|four|five|six|seven|eight|nine|ten)\s+(analytic\s+)?(test\s+)?(models|curves|surfaces)\b)",
+                         std::regex::icase);
+  std::vector<std::string> files{"README.md", "scripts/main-job.sh", "packaging/description.txt"};
+  for (const char* page : {"README.md", "accuracy.md", "adding-a-model.md", "installing.md", "interface.md",
+                           "modelhost.1.md", "performance.md", "testing.md"}) {
+    files.push_back(std::string("docs/") + page);
+  }
+  for (const std::string& file : files) {
+    const std::string text = readSource(file);
+    for (std::sregex_iterator it(text.begin(), text.end(), count), end; it != end; ++it) {
+      std::string word = (*it)[1];
+      std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::tolower(c); });
+      const std::size_t said = static_cast<std::size_t>(std::find(words.begin(), words.end(), word) - words.begin());
+      const std::string noun = (*it)[4];
+      std::string lower = noun;
+      std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+      EXPECT_EQ(said, countOf(lower)) << file << " says \"" << it->str() << "\"; the catalog has " << countOf(lower)
+                                      << " " << lower;
+    }
+  }
+}
+
+TEST(Documentation, EveryModelFolderHasItsReadme) {
+  for (const host::ModelSpec& model : host::models()) {
+    const std::string readme = readSource(model.folder + "/README.md");
+    EXPECT_TRUE(readme.starts_with("# " + model.title)) << model.prefix << ": " << model.folder
+                                                        << "/README.md is missing or does not begin \"# "
+                                                        << model.title << "\"";
+  }
+}
+
+}  // namespace
