@@ -43,6 +43,14 @@ bool isCurveWithData(const host::ModelSpec& model) {
   return model.kind == host::ModelKind::curve && !model.dataFile.empty();
 }
 
+// A model table's row: "| Osborne 1 | `Osb1SizeInit_`, ...".
+bool modelRow(const std::string& text, const host::ModelSpec& m) {
+  for (const std::string& line : linesOf(text)) {
+    if (line.starts_with("| " + m.title + " | `" + m.prefix + "SizeInit_`")) return true;
+  }
+  return false;
+}
+
 // What each page must say of a model, and how to tell it does.
 struct Mention {
   const char* file;
@@ -52,10 +60,8 @@ struct Mention {
 };
 
 const Mention kMentions[] = {
-    {"README.md", "a row in the model table", [](const host::ModelSpec&) { return true; },
-     [](const std::string& text, const host::ModelSpec& m) { return hasTableRowWith(text, "`" + m.prefix + "SizeInit_`"); }},
-    {"docs/interface.md", "a row in the models' tables", [](const host::ModelSpec&) { return true; },
-     [](const std::string& text, const host::ModelSpec& m) { return hasTableRowWith(text, "`" + m.prefix + "SizeInit_`"); }},
+    {"README.md", "a row in the model table", [](const host::ModelSpec&) { return true; }, modelRow},
+    {"docs/interface.md", "a row in the models' tables", [](const host::ModelSpec&) { return true; }, modelRow},
     {"docs/interface.md", "its entry points in the export table", [](const host::ModelSpec&) { return true; },
      [](const std::string& text, const host::ModelSpec& m) {
        return hasTableRowWith(text, "`" + m.prefix + "SizeInit_`, `" + m.prefix + "Simul_`");
