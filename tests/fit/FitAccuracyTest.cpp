@@ -12,7 +12,7 @@
 #include "fit/CurveFit.h"
 #include "host/CurveCall.h"
 #include "host/ModelCatalog.h"
-#include "modelhost/CurveData.h"
+#include "input/CurveData.h"
 #include "tests/models/ModelExpectations.h"
 #include "tests/support/Digits.h"
 #include "tests/support/ModuleUnderTest.h"
@@ -25,7 +25,7 @@ using testing_support::lre;
 
 fit::FitResult fitFrom(const std::string& prefix, const std::vector<double>& start) {
   const host::ModelSpec& model = *host::findModel(prefix);
-  const modelhost::CurveData data = modelhost::builtinCurveData(model.dataFile);
+  const input::CurveData data = input::builtinCurveData(model.dataFile);
   return fit::fitCurve(testing_support::entries(prefix), model, {data.t, data.y}, start);
 }
 
@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Starts, FitAccuracy, testing::ValuesIn(accuracyCases())
 TEST(Osborne1HardStart, NistStart1NeedsRejectedSteps) {
   // The start itself is finite; the first trial steps from it are not.
   const host::ModelSpec& model = *host::findModel("Osb1");
-  const modelhost::CurveData data = modelhost::builtinCurveData(model.dataFile);
+  const input::CurveData data = input::builtinCurveData(model.dataFile);
   host::CurveCall call(testing_support::entries("Osb1"), model, data.t);
   int nonFinite = 0;
   const fit::CurveFunction counting = [&](std::span<const double> x) {
