@@ -8,15 +8,15 @@
 #include "bench/BenchCalls.h"
 #include "host/ModelCatalog.h"
 #include "fit/SurfaceFit.h"
-#include "modelhost/CurveData.h"
-#include "modelhost/SurfaceData.h"
+#include "input/CurveData.h"
+#include "input/SurfaceData.h"
 
 namespace bench {
 
 namespace {
 
-std::shared_ptr<const modelhost::CurveData> builtinData(const host::ModelSpec& model) {
-  return std::make_shared<const modelhost::CurveData>(modelhost::builtinCurveData(model.dataFile));
+std::shared_ptr<const input::CurveData> builtinData(const host::ModelSpec& model) {
+  return std::make_shared<const input::CurveData>(input::builtinCurveData(model.dataFile));
 }
 
 }  // namespace
@@ -51,9 +51,9 @@ Fit referenceFit(const std::string& prefix) {
 
 namespace {
 
-std::shared_ptr<const modelhost::SurfaceData> surfaceData(const std::string& path) {
+std::shared_ptr<const input::SurfaceData> surfaceData(const std::string& path) {
   std::istringstream none;
-  return std::make_shared<const modelhost::SurfaceData>(modelhost::readSurfaceData(path, none));
+  return std::make_shared<const input::SurfaceData>(input::readSurfaceData(path, none));
 }
 
 std::vector<fit::FitParameter> surfaceParameters(const host::ModelSpec& model) {

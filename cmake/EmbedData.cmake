@@ -16,12 +16,12 @@ function(testmodels_embed_data target output)
   set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${inputs})
   file(CONFIGURE OUTPUT ${output} CONTENT
 "// Generated from data/ by cmake/EmbedData.cmake; do not edit.
-#include \"modelhost/BuiltinData.h\"
+#include \"input/BuiltinData.h\"
 
 #include <array>
 #include <utility>
 
-namespace modelhost {
+namespace input {
 
 std::optional<std::string_view> builtinData(std::string_view name) {
   static constexpr std::pair<std::string_view, std::string_view> files[] = {
@@ -32,7 +32,7 @@ std::optional<std::string_view> builtinData(std::string_view name) {
   return std::nullopt;
 }
 
-}  // namespace modelhost
+}  // namespace input
 " @ONLY)
   target_sources(${target} PRIVATE ${output})
 endfunction()

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <string>
 
-#include "modelhost/FilePath.h"
+#include "input/FilePath.h"
 
 #if defined(_WIN32)
 #  include <stdlib.h>
@@ -27,7 +27,7 @@ void failIfBad(const std::ostream& out, int error) {
     error = EPIPE;
   }
 #endif
-  throw OutputError(error ? "cannot write the output: " + errnoText(error)
+  throw OutputError(error ? "cannot write the output: " + input::errnoText(error)
                           : std::string("cannot write the output"));
 }
 

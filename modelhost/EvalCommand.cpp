@@ -5,12 +5,12 @@
 #include <stdexcept>
 
 #include "host/CurveCall.h"
+#include "input/NumberParsing.h"
+#include "input/TextInput.h"
 #include "modelhost/CsvOutput.h"
-#include "modelhost/NumberParsing.h"
 #include "modelhost/ParameterOptions.h"
 #include "modelhost/SharedOptions.h"
 #include "modelhost/Subcommands.h"
-#include "modelhost/TextInput.h"
 #include "modelhost/UsageError.h"
 
 namespace modelhost {
@@ -27,12 +27,12 @@ struct EvalOptions {
 
 std::vector<double> listAbscissae(const std::string& list) {
   std::vector<double> t;
-  for (std::string_view field : splitFields(list, ',')) {
+  for (std::string_view field : input::splitFields(list, ',')) {
     // Blanks around a value are ignored, as in files.
-    field = trimBlanks(field);
-    const ParsedNumber number = parseDecimal(field);
-    if (number.problem != NumberProblem::none) {
-      throw UsageError("--t: " + inputText(field) + " " + numberProblemText(number.problem));
+    field = input::trimBlanks(field);
+    const input::ParsedNumber number = input::parseDecimal(field);
+    if (number.problem != input::NumberProblem::none) {
+      throw UsageError("--t: " + input::inputText(field) + " " + input::numberProblemText(number.problem));
     }
     t.push_back(number.value);
   }
@@ -42,19 +42,19 @@ std::vector<double> listAbscissae(const std::string& list) {
 // One abscissa per line, blanks around it ignored; blank lines, '#'
 // comments and a header "t" skipped.
 std::vector<double> fileAbscissae(const std::string& path, std::istream& in) {
-  const std::string source = sourceName(path);
-  NumberColumn t;
+  const std::string source = input::sourceName(path);
+  input::NumberColumn t;
   bool first = true;
-  const int lines = readTextLines(path, in, [&](int number, std::string_view text) {
-    if (!isDataLine(text)) return;
-    text = trimBlanks(text);
+  const int lines = input::readTextLines(path, in, [&](int number, std::string_view text) {
+    if (!input::isDataLine(text)) return;
+    text = input::trimBlanks(text);
     const bool header = first && text == "t";
     first = false;
     if (header) return;
-    const ParsedNumber value = parseDecimal(text);
-    if (value.problem != NumberProblem::none) {
-      throw UsageError(source + " line " + std::to_string(number) + ": " + inputText(text) + " " +
-                       numberProblemText(value.problem));
+    const input::ParsedNumber value = input::parseDecimal(text);
+    if (value.problem != input::NumberProblem::none) {
+      throw UsageError(source + " line " + std::to_string(number) + ": " + input::inputText(text) + " " +
+                       input::numberProblemText(value.problem));
     }
     t.push(value.value);
   });

@@ -16,16 +16,16 @@
 #include "fit/CurveFit.h"
 #include "fit/SurfaceFit.h"
 #include "host/CurveCall.h"
+#include "input/CurveData.h"
+#include "input/NumberParsing.h"
+#include "input/SurfaceData.h"
 #include "modelhost/CheckedOutput.h"
-#include "modelhost/CurveData.h"
 #include "modelhost/FitReport.h"
 #include "modelhost/MinimaTable.h"
 #include "modelhost/NumberFormat.h"
-#include "modelhost/NumberParsing.h"
 #include "modelhost/ParameterOptions.h"
 #include "modelhost/Plot.h"
 #include "modelhost/SharedOptions.h"
-#include "modelhost/SurfaceData.h"
 #include "modelhost/Subcommands.h"
 #include "modelhost/UsageError.h"
 
@@ -53,9 +53,9 @@ constexpr long long kMaxBudget = 100000000;
 
 int parseBudget(const std::string& text) {
   if (text.empty()) return 0;
-  const auto value = parseInteger(text, 1, kMaxBudget);
+  const auto value = input::parseInteger(text, 1, kMaxBudget);
   if (!value) {
-    throw UsageError("--budget: " + inputText(text) + " is not a whole number from 1 to " +
+    throw UsageError("--budget: " + input::inputText(text) + " is not a whole number from 1 to " +
                      std::to_string(kMaxBudget));
   }
   return static_cast<int>(*value);
@@ -75,23 +75,24 @@ void requireSigmaIfAbsolute(const FitOptions& options, bool weighted, const char
   }
 }
 
-CurveData loadData(const FitOptions& options, const host::ModelSpec& model, std::size_t freeParameters,
-                   std::istream& in) {
+input::CurveData loadData(const FitOptions& options, const host::ModelSpec& model, std::size_t freeParameters,
+                          std::istream& in) {
   if (options.data.empty() && model.dataFile.empty()) {
     throw UsageError(model.prefix + " has no built-in data; give --data FILE");
   }
-  CurveData data = options.data.empty() ? builtinCurveData(model.dataFile) : readCurveData(options.data, in);
+  input::CurveData data =
+      options.data.empty() ? input::builtinCurveData(model.dataFile) : input::readCurveData(options.data, in);
   requireEnoughPoints(data.source, data.t.size(), freeParameters, model);
   requireSigmaIfAbsolute(options, !data.sigma.empty(), "t,y,sigma");
   return data;
 }
 
-SurfaceData loadSurfaceData(const FitOptions& options, const host::ModelSpec& model, std::size_t freeParameters,
-                            std::istream& in) {
+input::SurfaceData loadSurfaceData(const FitOptions& options, const host::ModelSpec& model,
+                                   std::size_t freeParameters, std::istream& in) {
   if (options.data.empty()) {
     throw UsageError(model.prefix + " is a surface: give its measured points with --data FILE (CSV x,y,z)");
   }
-  SurfaceData data = readSurfaceData(options.data, in);
+  input::SurfaceData data = input::readSurfaceData(options.data, in);
   requireEnoughPoints(data.source, data.x.size(), freeParameters, model);
   requireSigmaIfAbsolute(options, !data.sigma.empty(), "x,y,z,sigma");
   return data;
@@ -99,7 +100,7 @@ SurfaceData loadSurfaceData(const FitOptions& options, const host::ModelSpec& mo
 
 // The measured points and their residuals, each at its coordinates.
 void drawSurfaceFit(Plot& plot, const host::ModelEntries& entries, const host::ModelSpec& model,
-                    const SurfaceData& data, const fit::FitResult& fit) {
+                    const input::SurfaceData& data, const fit::FitResult& fit) {
   const std::vector<double> fitted = fit::surfaceValues(entries, model, data.x, data.y, fit.fitted);
   for (std::size_t i = 0; i < data.x.size(); ++i) plot.row({data.x[i], data.y[i], data.z[i], data.z[i] - fitted[i]});
   plot.draw(model.prefix + " fitted to " + data.source);
@@ -117,7 +118,7 @@ fit::FitResult fitWithin(std::size_t points, const std::string& source, Fit&& ru
 // The measured points, then the fitted curve sampled densely over their
 // range.
 void drawFit(Plot& plot, const host::ModelEntries& entries, const host::ModelSpec& model,
-             const CurveData& data, const fit::FitResult& fit) {
+             const input::CurveData& data, const fit::FitResult& fit) {
   for (std::size_t i = 0; i < data.t.size(); ++i) plot.row({data.t[i], data.y[i]});
   plot.endDataSet();
   const auto [low, high] = std::minmax_element(data.t.begin(), data.t.end());
@@ -147,7 +148,7 @@ int report(const FitOptions& options, const host::ModelSpec& model, const Data& 
 int runSurfaceFit(const FitOptions& options, const host::ModelSpec& model, std::istream& in, std::ostream& out) {
   const std::vector<fit::FitParameter> parameters = fitParameters(model, options.parameters);
   const int budget = parseBudget(options.budget);
-  const SurfaceData data = loadSurfaceData(options, model, freeCount(parameters), in);
+  const input::SurfaceData data = loadSurfaceData(options, model, freeCount(parameters), in);
   std::optional<Plot> plot;
   if (options.plot.requested()) plot.emplace(options.plot.path, PlotKind::surfaceFit);
 
@@ -167,7 +168,7 @@ int runFit(const FitOptions& options, std::istream& in, std::ostream& out) {
   if (model.kind == host::ModelKind::surface) return runSurfaceFit(options, model, in, out);
   const std::vector<fit::FitParameter> parameters = fitParameters(model, options.parameters);
   const int budget = parseBudget(options.budget);
-  const CurveData data = loadData(options, model, freeCount(parameters), in);
+  const input::CurveData data = loadData(options, model, freeCount(parameters), in);
   std::optional<Plot> plot;
   if (options.plot.requested()) plot.emplace(options.plot.path, PlotKind::fit);
 

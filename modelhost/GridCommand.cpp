@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "host/SurfaceCall.h"
+#include "input/NumberParsing.h"
 #include "modelhost/CheckedOutput.h"
 #include "modelhost/CsvOutput.h"
-#include "modelhost/NumberParsing.h"
 #include "modelhost/ParameterOptions.h"
 #include "modelhost/Plot.h"
 #include "modelhost/SharedOptions.h"
@@ -38,29 +38,31 @@ struct GridOptions {
 };
 
 std::int32_t parseCount(const std::string& option, const std::string& text) {
-  const auto value = parseInteger(text, 1, kMaxGridPoints);
+  const auto value = input::parseInteger(text, 1, kMaxGridPoints);
   if (!value) {
-    throw UsageError(option + ": " + inputText(text) + " is not a whole number from 1 to " +
+    throw UsageError(option + ": " + input::inputText(text) + " is not a whole number from 1 to " +
                      std::to_string(kMaxGridPoints));
   }
   return static_cast<std::int32_t>(*value);
 }
 
 std::pair<double, double> parseRange(const std::string& option, const std::string& text) {
-  const auto fields = splitFields(text, ':');
+  const auto fields = input::splitFields(text, ':');
   if (fields.size() == 2) {
-    const ParsedNumber start = parseDecimal(fields[0]);
-    const ParsedNumber end = parseDecimal(fields[1]);
-    if (start.problem == NumberProblem::none && end.problem == NumberProblem::none) return {start.value, end.value};
+    const input::ParsedNumber start = input::parseDecimal(fields[0]);
+    const input::ParsedNumber end = input::parseDecimal(fields[1]);
+    if (start.problem == input::NumberProblem::none && end.problem == input::NumberProblem::none) {
+      return {start.value, end.value};
+    }
     // A number out of a double's range is told as such.
     for (const auto& [field, number] : {std::pair{fields[0], start}, std::pair{fields[1], end}}) {
-      if (number.problem == NumberProblem::overflows || number.problem == NumberProblem::underflows) {
-        throw UsageError(option + ": " + inputText(text) + ": " + inputText(field) + " " +
-                         numberProblemText(number.problem));
+      if (number.problem == input::NumberProblem::overflows || number.problem == input::NumberProblem::underflows) {
+        throw UsageError(option + ": " + input::inputText(text) + ": " + input::inputText(field) + " " +
+                         input::numberProblemText(number.problem));
       }
     }
   }
-  throw UsageError(option + ": " + inputText(text) + " is not START:END with two finite numbers");
+  throw UsageError(option + ": " + input::inputText(text) + " is not START:END with two finite numbers");
 }
 
 // Every coordinate i·step + start must be a finite double. The coordinates
@@ -73,10 +75,10 @@ void checkAxis(const std::string& option, const std::string& text, std::int32_t 
   if (n < 2) return;
   const double step = (end - start) / static_cast<double>(n - 1);
   if (!std::isfinite(step) || !std::isfinite(host::axisValue(n - 1, n, start, end))) {
-    throw UsageError(option + ": " + inputText(text) + " spans more than a double can hold");
+    throw UsageError(option + ": " + input::inputText(text) + " spans more than a double can hold");
   }
   if (end != start && !std::isnormal(step)) {
-    throw UsageError(option + ": " + inputText(text) + " is too narrow for " + std::to_string(n) +
+    throw UsageError(option + ": " + input::inputText(text) + " is too narrow for " + std::to_string(n) +
                      " points: the step between them is below the smallest normal double");
   }
 }

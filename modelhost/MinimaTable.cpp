@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "modelhost/CurveData.h"
+#include "input/CurveData.h"
 #include "modelhost/FitReport.h"
 #include "modelhost/TextTable.h"
 
@@ -78,7 +78,7 @@ std::vector<MinimaRow> runMinimaTable(const host::ModelModule& module) {
   // Every curve with built-in data and published results for it.
   for (const host::ModelSpec& model : host::models()) {
     if (!model.published || model.dataFile.empty()) continue;
-    const CurveData data = builtinCurveData(model.dataFile);
+    const input::CurveData data = input::builtinCurveData(model.dataFile);
     const host::ModelEntries entries = module.entries(model.prefix);
     for (const ReferenceStart& reference : referenceStarts(model)) {
       MinimaRow row{model.prefix, reference,

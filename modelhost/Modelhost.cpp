@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "host/ModuleLoader.h"
+#include "input/InputError.h"
 #include "modelhost/CheckedOutput.h"
 #include "modelhost/Subcommands.h"
 #include "modelhost/UsageError.h"
@@ -19,7 +20,7 @@ std::string oneLine(std::string text) {
   std::replace(text.begin(), text.end(), '\n', ' ');
   std::replace(text.begin(), text.end(), '\r', ' ');
   while (!text.empty() && text.back() == ' ') text.pop_back();
-  return printable(text, 300);
+  return input::printable(text, 300);
 }
 
 std::string subcommandNames(CLI::App& app) {
@@ -38,7 +39,7 @@ std::string parseErrorText(CLI::App& app, const CLI::ParseError& error) {
     // No subcommand was recognised: the first word is meant for one.
     for (const std::string& word : app.remaining()) {
       if (!word.empty() && word.front() != '-') {
-        return "unknown subcommand " + inputText(word) + " (subcommands: " + subcommandNames(app) + ")";
+        return "unknown subcommand " + input::inputText(word) + " (subcommands: " + subcommandNames(app) + ")";
       }
     }
     if (dynamic_cast<const CLI::RequiredError*>(&error)) {
@@ -89,8 +90,9 @@ int run(const std::vector<std::string>& arguments, std::istream& in, std::ostrea
     return kExitUsage;
   }
 
-  // Bad input and a module that cannot be used are the caller's to mend
-  // (status 2); a failed plot or anything else is a failure of the work.
+  // Bad input (bad arguments, UsageError, among it) and a module that
+  // cannot be used are the caller's to mend (status 2); a failed plot or
+  // anything else is a failure of the work.
   auto fail = [&err](const std::exception& error, int status) {
     err << "modelhost: " << oneLine(error.what()) << '\n';
     return status;
@@ -99,7 +101,7 @@ int run(const std::vector<std::string>& arguments, std::istream& in, std::ostrea
     const int status = action(in, out);
     flushChecked(out);
     return status;
-  } catch (const UsageError& error) {
+  } catch (const input::InputError& error) {
     return fail(error, kExitUsage);
   } catch (const host::ModuleError& error) {
     return fail(error, kExitUsage);

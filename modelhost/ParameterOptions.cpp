@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "input/NumberParsing.h"
 #include "modelhost/NumberFormat.h"
-#include "modelhost/NumberParsing.h"
 #include "modelhost/UsageError.h"
 
 namespace modelhost {
@@ -27,22 +27,22 @@ std::vector<std::optional<double>> parameterAssignments(const host::ModelSpec& m
   for (const std::string& assignment : assignments) {
     const auto equals = assignment.find('=');
     if (equals == std::string::npos) {
-      throw UsageError(option + " " + inputText(assignment) + " is not NAME=VALUE");
+      throw UsageError(option + " " + input::inputText(assignment) + " is not NAME=VALUE");
     }
     const std::string name = assignment.substr(0, equals);
     const auto found = std::find_if(model.parameters.begin(), model.parameters.end(),
                                     [&](const host::ParameterSpec& p) { return host::sameName(p.name, name); });
     if (found == model.parameters.end()) {
-      throw UsageError("unknown parameter " + inputText(name) + " for " + model.prefix + " (parameters: " +
+      throw UsageError("unknown parameter " + input::inputText(name) + " for " + model.prefix + " (parameters: " +
                        parameterNames(model) + ")");
     }
     const auto index = static_cast<std::size_t>(found - model.parameters.begin());
-    if (values[index]) throw UsageError("parameter " + inputText(name) + " given more than once in " + option);
+    if (values[index]) throw UsageError("parameter " + input::inputText(name) + " given more than once in " + option);
     const std::string text = assignment.substr(equals + 1);
-    const ParsedNumber number = parseDecimal(text);
-    if (number.problem != NumberProblem::none) {
-      throw UsageError("parameter " + inputText(name) + ": " + inputText(text) + " " +
-                       numberProblemText(number.problem));
+    const input::ParsedNumber number = input::parseDecimal(text);
+    if (number.problem != input::NumberProblem::none) {
+      throw UsageError("parameter " + input::inputText(name) + ": " + input::inputText(text) + " " +
+                       input::numberProblemText(number.problem));
     }
     values[index] = number.value;
   }

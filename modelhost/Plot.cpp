@@ -12,8 +12,8 @@
 #include <system_error>
 #include <vector>
 
-#include "modelhost/DisplayText.h"
-#include "modelhost/FilePath.h"
+#include "input/DisplayText.h"
+#include "input/FilePath.h"
 #include "modelhost/NumberFormat.h"
 #include "modelhost/TemporaryFiles.h"
 #include "modelhost/UsageError.h"
@@ -85,7 +85,7 @@ std::string script(PlotKind kind, PlotFormat format) {
 // (to the file it names, which need not exist yet) and stays a link.
 fs::path throughLinks(const std::string& path, const std::string& shown) {
   std::error_code error;
-  fs::path target = fs::absolute(filePath(path), error);
+  fs::path target = fs::absolute(input::filePath(path), error);
   for (int links = 0; !error; ++links) {
     std::error_code missing;  // a file not there yet is no error here
     if (!fs::is_symlink(fs::symlink_status(target, missing))) break;
@@ -98,7 +98,7 @@ fs::path throughLinks(const std::string& path, const std::string& shown) {
     const fs::path named = fs::read_symlink(target, error);
     target = named.is_absolute() ? named : target.parent_path() / named;
   }
-  if (error) throw UsageError("--plot " + shown + ": " + errnoText(error.value()));
+  if (error) throw UsageError("--plot " + shown + ": " + input::errnoText(error.value()));
   return target;
 }
 
@@ -148,7 +148,7 @@ void runGnuplot(const std::string& program, const std::vector<std::string>& argu
   argv.push_back(nullptr);
 
   int pipeEnds[2];
-  if (pipe2(pipeEnds, O_CLOEXEC) != 0) throw PlotError("cannot start gnuplot: " + errnoText(errno));
+  if (pipe2(pipeEnds, O_CLOEXEC) != 0) throw PlotError("cannot start gnuplot: " + input::errnoText(errno));
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -171,7 +171,7 @@ void runGnuplot(const std::string& program, const std::vector<std::string>& argu
   close(pipeEnds[1]);
   if (error != 0) {
     close(pipeEnds[0]);
-    throw PlotError("cannot start gnuplot: " + errnoText(error));
+    throw PlotError("cannot start gnuplot: " + input::errnoText(error));
   }
 
   std::string messages;
@@ -193,7 +193,7 @@ void runGnuplot(const std::string& program, const std::vector<std::string>& argu
   const std::string said = lastLine(messages);
   std::string reason = WIFSIGNALED(status) ? "gnuplot was killed by signal " + std::to_string(WTERMSIG(status))
                                            : "gnuplot failed";
-  if (!said.empty()) reason += ": " + printable(said, 200);
+  if (!said.empty()) reason += ": " + input::printable(said, 200);
   throw PlotError(reason);
 }
 #endif
@@ -209,7 +209,7 @@ PlotFormat plotFormat(const std::string& path) {
   };
   if (endsIn(".svg")) return PlotFormat::svg;
   if (endsIn(".png")) return PlotFormat::png;
-  throw UsageError("--plot " + pathText(path) + ": the file name must end in .svg or .png");
+  throw UsageError("--plot " + input::pathText(path) + ": the file name must end in .svg or .png");
 }
 
 #if defined(_WIN32)
@@ -218,7 +218,7 @@ bool plotsAvailable() { return false; }
 struct Plot::State {};
 
 Plot::Plot(const std::string& path, PlotKind) {
-  throw UsageError("--plot " + pathText(path) +
+  throw UsageError("--plot " + input::pathText(path) +
                    ": this build of modelhost does not draw plots (they need gnuplot, which it does not run)");
 }
 Plot::~Plot() = default;
@@ -246,20 +246,20 @@ struct Plot::State {
     buffer.clear();
   }
   [[noreturn]] void fail(int error) const {
-    throw PlotError("cannot write the plot data beside " + shown + ": " + errnoText(error ? error : EIO));
+    throw PlotError("cannot write the plot data beside " + shown + ": " + input::errnoText(error ? error : EIO));
   }
 };
 
 Plot::Plot(const std::string& path, PlotKind kind) : state_(std::make_unique<State>()) {
   State& s = *state_;
-  s.shown = pathText(path);
+  s.shown = input::pathText(path);
   s.format = plotFormat(path);
   s.kind = kind;
   s.target = throughLinks(path, s.shown);
   const fs::path directory = s.target.parent_path();
   std::error_code error;
   if (!fs::is_directory(directory, error)) {
-    throw UsageError("--plot " + s.shown + ": no directory " + pathText(directory.string()));
+    throw UsageError("--plot " + s.shown + ": no directory " + input::pathText(directory.string()));
   }
   if (fs::is_directory(s.target, error)) throw UsageError("--plot " + s.shown + " is a directory");
   refuseStickyReplacement(s.target, s.shown);
@@ -271,8 +271,8 @@ Plot::Plot(const std::string& path, PlotKind kind) : state_(std::make_unique<Sta
     s.data = std::make_unique<TemporaryFile>(directory, name, ".dat");
     s.partial = std::make_unique<TemporaryFile>(directory, name, ".part");
   } catch (const std::system_error& failure) {
-    throw UsageError("--plot " + s.shown + ": cannot write in " + pathText(directory.string()) + ": " +
-                     errnoText(failure.code().value()));
+    throw UsageError("--plot " + s.shown + ": cannot write in " + input::pathText(directory.string()) + ": " +
+                     input::errnoText(failure.code().value()));
   }
   {
     std::FILE* file = std::fopen(s.script->path().c_str(), "wb");
@@ -312,7 +312,7 @@ void Plot::draw(const std::string& title) {
   s.dataStream = nullptr;
   if (closed != 0) s.fail(errno);
   runGnuplot(s.gnuplot, {"-c", s.script->path().string(), s.partial->path().string(),
-                         s.data->path().string(), printable(title, 200)});
+                         s.data->path().string(), input::printable(title, 200)});
   std::error_code error;
   if (fs::file_size(s.partial->path(), error) == 0 || error) {
     throw PlotError("gnuplot wrote no plot for " + s.shown);
@@ -320,7 +320,7 @@ void Plot::draw(const std::string& title) {
   try {
     s.partial->renameTo(s.target);
   } catch (const fs::filesystem_error& failure) {
-    throw PlotError("cannot write " + s.shown + ": " + errnoText(failure.code().value()));
+    throw PlotError("cannot write " + s.shown + ": " + input::errnoText(failure.code().value()));
   }
 }
 #endif

@@ -16,7 +16,7 @@ const CLI::Validator kNotEmpty(
 
 const host::ModelSpec& requireModel(const std::string& name) {
   const host::ModelSpec* model = host::findModel(name);
-  if (!model) throw UsageError("unknown model " + inputText(name) + " (models: " + host::modelNames() + ")");
+  if (!model) throw UsageError("unknown model " + input::inputText(name) + " (models: " + host::modelNames() + ")");
   return *model;
 }
 

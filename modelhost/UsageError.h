@@ -1,11 +1,11 @@
 // Bad input from the person or a file: reported on one line, exit status 2.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
-#include "modelhost/DisplayText.h"
+#include "input/DisplayText.h"
+#include "input/InputError.h"
 
 namespace modelhost {
 
@@ -13,9 +13,12 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;  // the work itself failed
 inline constexpr int kExitUsage = 2;    // bad arguments or input files
 
-class UsageError : public std::runtime_error {
+// Bad arguments. The input library throws input::InputError for files that
+// cannot be read or hold wrong values; an argument is input too, so this is
+// one of those, and the one status covers both.
+class UsageError : public input::InputError {
  public:
-  using std::runtime_error::runtime_error;
+  using input::InputError::InputError;
 };
 
 }  // namespace modelhost

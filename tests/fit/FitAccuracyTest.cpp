@@ -12,7 +12,7 @@
 #include "fit/CurveFit.h"
 #include "host/CurveCall.h"
 #include "host/ModelCatalog.h"
-#include "modelhost/CurveData.h"
+#include "input/CurveData.h"
 #include "description/ModelExpectations.h"
 #include "tests/support/Digits.h"
 #include "tests/support/ModuleUnderTest.h"
@@ -26,7 +26,7 @@ using testing_support::lre;
 
 fit::FitResult fitFrom(const std::string& prefix, const std::vector<double>& start) {
   const host::ModelSpec& model = *host::findModel(prefix);
-  const modelhost::CurveData data = modelhost::builtinCurveData(model.dataFile);
+  const input::CurveData data = input::builtinCurveData(model.dataFile);
   return fit::fitCurve(testing_support::entries(prefix), model, {data.t, data.y}, start);
 }
 
@@ -163,7 +163,7 @@ class OverflowingStart : public testing::TestWithParam<AccuracyCase> {};
 
 TEST_P(OverflowingStart, NeedsRejectedStepsAndReachesTheMinimum) {
   const host::ModelSpec& model = *host::findModel(GetParam().model->prefix);
-  const modelhost::CurveData data = modelhost::builtinCurveData(model.dataFile);
+  const input::CurveData data = input::builtinCurveData(model.dataFile);
   host::CurveCall call(testing_support::entries(model.prefix), model, data.t);
   int nonFinite = 0;
   const fit::CurveFunction counting = [&](std::span<const double> x) {

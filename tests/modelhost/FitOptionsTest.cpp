@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "modelhost/CurveData.h"
+#include "input/CurveData.h"
 #include "description/ModelExpectations.h"
 #include "host/ModelCatalog.h"
 #include "tests/support/Digits.h"
@@ -70,7 +70,7 @@ TEST_P(WeightedFit, AgreesWithTheHighPrecisionWeightedFit) {
   const ModelExpectations& model = *GetParam();
   const testing_support::WeightedFit& want = *model.weightedFit;
   const std::vector<std::string> names = parameterNames(model);
-  const modelhost::CurveData data = modelhost::builtinCurveData(model.catalog.dataFile);
+  const input::CurveData data = input::builtinCurveData(model.catalog.dataFile);
   ASSERT_EQ(want.sigma.size(), data.t.size());
   std::string csv = "t,y,sigma\n";
   for (std::size_t i = 0; i < data.t.size(); ++i) {

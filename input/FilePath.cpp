@@ -1,4 +1,4 @@
-#include "modelhost/FilePath.h"
+#include "input/FilePath.h"
 
 #include <system_error>
 
@@ -6,7 +6,7 @@
 #  include <windows.h>
 #endif
 
-namespace modelhost {
+namespace input {
 
 std::filesystem::path filePath(const std::string& utf8) {
 #if defined(_WIN32)
@@ -30,4 +30,4 @@ std::string errnoText(int error) {
   return text;
 }
 
-}  // namespace modelhost
+}  // namespace input

@@ -1,10 +1,11 @@
-#include "modelhost/MeasuredData.h"
+#include "input/MeasuredData.h"
 
-#include "modelhost/NumberParsing.h"
-#include "modelhost/TextInput.h"
-#include "modelhost/UsageError.h"
+#include "input/DisplayText.h"
+#include "input/InputError.h"
+#include "input/NumberParsing.h"
+#include "input/TextInput.h"
 
-namespace modelhost {
+namespace input {
 
 namespace {
 
@@ -30,7 +31,7 @@ class MeasuredDataParser {
       for (std::size_t c = 0; named && c < names_.size(); ++c) named = trimBlanks(fields[c]) == names_[c];
       weighted_ = named && fields.size() == names_.size() + 1 && trimBlanks(fields.back()) == "sigma";
       if (!named || (fields.size() != names_.size() && !weighted_)) {
-        throw UsageError(where(number) + ": expected the header '" + joined(names_) + "' or '" +
+        throw InputError(where(number) + ": expected the header '" + joined(names_) + "' or '" +
                          joined(names_, "sigma") + "', found " + inputText(text));
       }
       headerSeen_ = true;
@@ -38,7 +39,7 @@ class MeasuredDataParser {
     }
     const std::size_t count = names_.size() + (weighted_ ? 1 : 0);
     if (fields.size() != count) {
-      throw UsageError(where(number) + ": expected " + std::to_string(count) + " columns " +
+      throw InputError(where(number) + ": expected " + std::to_string(count) + " columns " +
                        (weighted_ ? joined(names_, "sigma") : joined(names_)) + ", found " +
                        std::to_string(fields.size()));
     }
@@ -47,14 +48,14 @@ class MeasuredDataParser {
       const std::string_view field = trimBlanks(fields.back());
       const ParsedNumber sigma = parseDecimal(field);
       if (sigma.problem != NumberProblem::none || !(sigma.value > 0)) {
-        throw UsageError(where(number) + ": sigma " + inputText(field) + " is not a finite number above 0");
+        throw InputError(where(number) + ": sigma " + inputText(field) + " is not a finite number above 0");
       }
       sigma_.push(sigma.value);
     }
   }
 
   MeasuredData finish(int lines) {
-    if (!headerSeen_) throw UsageError(source_ + ": no header '" + joined(names_) + "' and no data");
+    if (!headerSeen_) throw InputError(source_ + ": no header '" + joined(names_) + "' and no data");
     MeasuredData data{source_, {}, {}};
     for (NumberColumn& column : columns_) data.columns.push_back(column.take(source_, lines));
     data.sigma = sigma_.take(source_, lines);
@@ -68,7 +69,7 @@ class MeasuredDataParser {
     field = trimBlanks(field);
     const ParsedNumber parsed = parseDecimal(field);
     if (parsed.problem != NumberProblem::none) {
-      throw UsageError(where(number) + ": " + name + " " + inputText(field) + " " + numberProblemText(parsed.problem));
+      throw InputError(where(number) + ": " + name + " " + inputText(field) + " " + numberProblemText(parsed.problem));
     }
     return parsed.value;
   }
@@ -99,4 +100,4 @@ MeasuredData readMeasuredData(const std::string& path, std::istream& standardInp
   return parser.finish(lines);
 }
 
-}  // namespace modelhost
+}  // namespace input

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace modelhost {
+namespace input {
 
 // The text with every control character (C0, DEL, C1) and every byte that
 // is not part of well-formed UTF-8 shown as '?', cut after limit characters
@@ -20,4 +20,4 @@ std::string inputText(std::string_view text);
 // A file name from the input, quoted, at most 200 characters of it.
 std::string pathText(std::string_view path);
 
-}  // namespace modelhost
+}  // namespace input

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace modelhost {
+namespace input {
 
 struct SurfaceData {
   std::string source;
@@ -16,7 +16,7 @@ struct SurfaceData {
 };
 
 // From a file, or from standardInput when path is "-", read line by line;
-// throws UsageError as the curves' data do.
+// throws InputError as the curves' data do.
 SurfaceData readSurfaceData(const std::string& path, std::istream& standardInput);
 
-}  // namespace modelhost
+}  // namespace input

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "modelhost/TextInput.h"
+#include "input/TextInput.h"
 
-namespace modelhost {
+namespace input {
 
 struct CurveData {
   std::string source;  // file name, or "built-in <name>"
@@ -18,7 +18,7 @@ struct CurveData {
 };
 
 // Parses a t,y or t,y,sigma file's text; blank lines and '#' lines are
-// skipped, blanks around values ignored. Throws UsageError naming the
+// skipped, blanks around values ignored. Throws InputError naming the
 // source and line for a missing header, a missing or extra column, a value
 // that is not a finite number (saying why), or a sigma that is not
 // positive; InputMemoryError when memory runs out.
@@ -31,4 +31,4 @@ CurveData readCurveData(const std::string& path, std::istream& standardInput);
 // A curve's published data, built in from data/<file>.
 CurveData builtinCurveData(const std::string& file);
 
-}  // namespace modelhost
+}  // namespace input

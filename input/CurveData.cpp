@@ -1,11 +1,11 @@
-#include "modelhost/CurveData.h"
+#include "input/CurveData.h"
 
 #include <stdexcept>
 
-#include "modelhost/BuiltinData.h"
-#include "modelhost/MeasuredData.h"
+#include "input/BuiltinData.h"
+#include "input/MeasuredData.h"
 
-namespace modelhost {
+namespace input {
 
 namespace {
 
@@ -31,4 +31,4 @@ CurveData builtinCurveData(const std::string& file) {
   return parseCurveData(*text, "built-in data/" + file);
 }
 
-}  // namespace modelhost
+}  // namespace input

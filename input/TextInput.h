@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace modelhost {
+namespace input {
 
 // The name "-" stands for standard input.
 inline constexpr std::string_view kStandardInput = "-";
@@ -33,7 +33,7 @@ class InputMemoryError : public std::runtime_error {
 };
 
 // The lines of a text file (or of standardInput for "-"), in order; returns
-// how many there were. Throws UsageError when it cannot be read (saying
+// how many there were. Throws InputError when it cannot be read (saying
 // why, also when a read fails after it was opened), is not a regular file,
 // is larger than 256 MB, or holds a NUL; InputMemoryError when memory runs
 // out, in the reading or in onLine. Exceptions from onLine pass through.
@@ -61,4 +61,4 @@ class NumberColumn {
   std::deque<double> values_;
 };
 
-}  // namespace modelhost
+}  // namespace input

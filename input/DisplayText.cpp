@@ -1,8 +1,8 @@
-#include "modelhost/DisplayText.h"
+#include "input/DisplayText.h"
 
 #include <cstdint>
 
-namespace modelhost {
+namespace input {
 
 namespace {
 
@@ -76,4 +76,4 @@ std::string inputText(std::string_view text) { return quoted(text, 60); }
 
 std::string pathText(std::string_view path) { return quoted(path, 200); }
 
-}  // namespace modelhost
+}  // namespace input

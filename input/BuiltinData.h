@@ -5,9 +5,9 @@
 #include <optional>
 #include <string_view>
 
-namespace modelhost {
+namespace input {
 
 // The text of data/<name>, e.g. name "osborne1.csv".
 std::optional<std::string_view> builtinData(std::string_view name);
 
-}  // namespace modelhost
+}  // namespace input

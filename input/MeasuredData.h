@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace modelhost {
+namespace input {
 
 struct MeasuredData {
   std::string source;  // file name, or "built-in <name>"
@@ -18,7 +18,7 @@ struct MeasuredData {
 };
 
 // Blank lines and '#' lines are skipped, blanks around values ignored.
-// Throws UsageError naming the source and line for a missing header, a
+// Throws InputError naming the source and line for a missing header, a
 // missing or extra column, a value that is not a finite number (saying
 // why), or a sigma that is not positive; InputMemoryError when memory
 // runs out.
@@ -29,4 +29,4 @@ MeasuredData parseMeasuredData(std::string_view content, const std::string& sour
 MeasuredData readMeasuredData(const std::string& path, std::istream& standardInput,
                               const std::vector<std::string>& names);
 
-}  // namespace modelhost
+}  // namespace input

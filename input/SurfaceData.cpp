@@ -1,8 +1,8 @@
-#include "modelhost/SurfaceData.h"
+#include "input/SurfaceData.h"
 
-#include "modelhost/MeasuredData.h"
+#include "input/MeasuredData.h"
 
-namespace modelhost {
+namespace input {
 
 SurfaceData readSurfaceData(const std::string& path, std::istream& standardInput) {
   MeasuredData data = readMeasuredData(path, standardInput, {"x", "y", "z"});
@@ -10,4 +10,4 @@ SurfaceData readSurfaceData(const std::string& path, std::istream& standardInput
           std::move(data.columns[2]), std::move(data.sigma)};
 }
 
-}  // namespace modelhost
+}  // namespace input

@@ -1,4 +1,4 @@
-#include "modelhost/TextInput.h"
+#include "input/TextInput.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -8,10 +8,11 @@
 #include <new>
 #include <system_error>
 
-#include "modelhost/FilePath.h"
-#include "modelhost/UsageError.h"
+#include "input/DisplayText.h"
+#include "input/FilePath.h"
+#include "input/InputError.h"
 
-namespace modelhost {
+namespace input {
 
 namespace {
 
@@ -28,7 +29,7 @@ class LineSplitter {
   void feed(const char* data, std::size_t size) {
     bytes_ += size;
     if (bytes_ > kMaxBytes) {
-      throw UsageError(source_ + " is larger than " + std::to_string(kMaxBytes >> 20) + " MB");
+      throw InputError(source_ + " is larger than " + std::to_string(kMaxBytes >> 20) + " MB");
     }
     const char* end = data + size;
     while (data < end) {
@@ -67,7 +68,7 @@ class LineSplitter {
     }
     if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
     if (text.find('\0') != std::string_view::npos) {
-      throw UsageError(source_ + " line " + std::to_string(next_) + ": not a text file");
+      throw InputError(source_ + " line " + std::to_string(next_) + ": not a text file");
     }
     onLine_(next_, text);
     ++next_;
@@ -95,7 +96,7 @@ void readStream(std::istream& in, LineSplitter& splitter) {
       splitter.feed(chunk, static_cast<std::size_t>(got));
     }
   } catch (const std::system_error& error) {
-    throw UsageError("cannot read standard input: " + errnoText(error.code().value()));
+    throw InputError("cannot read standard input: " + errnoText(error.code().value()));
   }
 }
 
@@ -105,27 +106,27 @@ void readFile(const std::string& path, const std::string& source, LineSplitter& 
   // end (and opening a FIFO would wait for a writer).
   std::error_code error;
   const auto status = std::filesystem::status(file, error);
-  if (error) throw UsageError("cannot read " + source + ": " + errnoText(error.value()));
-  if (std::filesystem::is_directory(status)) throw UsageError(source + " is a directory, not a file");
+  if (error) throw InputError("cannot read " + source + ": " + errnoText(error.value()));
+  if (std::filesystem::is_directory(status)) throw InputError(source + " is a directory, not a file");
   if (std::filesystem::is_fifo(status)) {
     // What a shell's <(command) names: standard input reads a pipe.
-    throw UsageError(source + " is not a regular file; to read a pipe, give '-' and send it to standard input");
+    throw InputError(source + " is not a regular file; to read a pipe, give '-' and send it to standard input");
   }
-  if (!std::filesystem::is_regular_file(status)) throw UsageError(source + " is not a regular file");
+  if (!std::filesystem::is_regular_file(status)) throw InputError(source + " is not a regular file");
   errno = 0;
 #if defined(_WIN32)
   std::unique_ptr<std::FILE, FileCloser> stream(_wfopen(file.c_str(), L"rb"));
 #else
   std::unique_ptr<std::FILE, FileCloser> stream(std::fopen(file.c_str(), "rb"));
 #endif
-  if (!stream) throw UsageError("cannot read " + source + ": " + errnoText(errno ? errno : EIO));
+  if (!stream) throw InputError("cannot read " + source + ": " + errnoText(errno ? errno : EIO));
   char chunk[kChunkBytes];
   for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, stream.get())) > 0;) {
     splitter.feed(chunk, got);
   }
   // A read that fails after the file opened is an error, not its end.
   if (std::ferror(stream.get())) {
-    throw UsageError("cannot read " + source + ": " + errnoText(errno ? errno : EIO));
+    throw InputError("cannot read " + source + ": " + errnoText(errno ? errno : EIO));
   }
 }
 
@@ -183,4 +184,4 @@ std::vector<double> NumberColumn::take(const std::string& source, int lines) {
   }
 }
 
-}  // namespace modelhost
+}  // namespace input

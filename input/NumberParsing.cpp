@@ -1,9 +1,9 @@
-#include "modelhost/NumberParsing.h"
+#include "input/NumberParsing.h"
 
 #include <charconv>
 #include <cmath>
 
-namespace modelhost {
+namespace input {
 
 namespace {
 
@@ -108,4 +108,4 @@ std::string_view trimBlanks(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-}  // namespace modelhost
+}  // namespace input

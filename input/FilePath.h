@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <string>
 
-namespace modelhost {
+namespace input {
 
 std::filesystem::path filePath(const std::string& utf8);
 
 // The reason an operation on a file failed, from errno or an error code.
 std::string errnoText(int error);
 
-}  // namespace modelhost
+}  // namespace input

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace modelhost {
+namespace input {
 
 // Why a text is not a number the tool takes.
 enum class NumberProblem {
@@ -42,4 +42,4 @@ std::vector<std::string_view> splitFields(std::string_view text, char separator)
 // The text without blanks (spaces and tabs) at either end.
 std::string_view trimBlanks(std::string_view text);
 
-}  // namespace modelhost
+}  // namespace input
