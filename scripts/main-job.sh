@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The main job: builds the Linux module and modelhost if needed, fits the
-# three curves from their standard starts to the published data through
+# The main job: builds the Linux module and modelhost if needed, fits
+# every curve from its published starts to the published data through
 # the module, and compares the minima with the published ones.
 set -euo pipefail
 cd "$(dirname "$0")/.."

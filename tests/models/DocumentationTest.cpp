@@ -1,7 +1,8 @@
-// The pages people read list every model of the catalog, and their counts
-// of models, curves and surfaces are the catalog's: a model added without
-// its rows, or a count left as it was, fails here naming the model (or the
-// count) and the file.
+// The README's model table lists every model of the catalog and no other,
+// every model folder has its README, and the pages' counts of models,
+// curves and surfaces are the catalog's: a model added without its row or
+// its README, or a count left as it was, fails here naming the model (or
+// the count) and the file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,17 +33,6 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
-bool hasTableRowWith(const std::string& text, const std::string& needle) {
-  for (const std::string& line : linesOf(text)) {
-    if (line.starts_with("|") && line.find(needle) != std::string::npos) return true;
-  }
-  return false;
-}
-
-bool isCurveWithData(const host::ModelSpec& model) {
-  return model.kind == host::ModelKind::curve && !model.dataFile.empty();
-}
-
 // A model table's row: "| Osborne 1 | `Osb1SizeInit_`, ...".
 bool modelRow(const std::string& text, const host::ModelSpec& m) {
   for (const std::string& line : linesOf(text)) {
@@ -51,40 +41,13 @@ bool modelRow(const std::string& text, const host::ModelSpec& m) {
   return false;
 }
 
-// What each page must say of a model, and how to tell it does.
-struct Mention {
-  const char* file;
-  const char* what;
-  bool (*applies)(const host::ModelSpec&);
-  bool (*present)(const std::string& text, const host::ModelSpec& model);
-};
-
-const Mention kMentions[] = {
-    {"README.md", "a row in the model table", [](const host::ModelSpec&) { return true; }, modelRow},
-    {"docs/interface.md", "a row in the models' tables", [](const host::ModelSpec&) { return true; }, modelRow},
-    {"docs/interface.md", "its entry points in the export table", [](const host::ModelSpec&) { return true; },
-     [](const std::string& text, const host::ModelSpec& m) {
-       return hasTableRowWith(text, "`" + m.prefix + "SizeInit_`, `" + m.prefix + "Simul_`");
-     }},
-    {"docs/modelhost.1.md", "its name and alias under MODELS", [](const host::ModelSpec&) { return true; },
-     [](const std::string& text, const host::ModelSpec& m) {
-       return text.find("**" + m.prefix + "** (**" + m.alias + "**)") != std::string::npos ||
-              (m.prefix == m.alias && text.find("**" + m.prefix + "**") != std::string::npos);
-     }},
-    {"docs/modelhost.1.md", "its data file under FILES", isCurveWithData,
-     [](const std::string& text, const host::ModelSpec& m) { return text.find("*" + m.dataFile + "*") != std::string::npos; }},
-    {"docs/accuracy.md", "a row in the accuracy tables",
-     [](const host::ModelSpec& m) { return isCurveWithData(m) || m.kind == host::ModelKind::surface; },
-     [](const std::string& text, const host::ModelSpec& m) { return hasTableRowWith(text, "| " + m.title); }},
-};
-
-TEST(Documentation, EveryPageThatListsModelsListsEveryModel) {
+TEST(Documentation, TheReadmesModelTableListsEveryModel) {
+  // The one list of the models people read; every other page points to it
+  // or to the model's folder.
+  const std::string readme = readSource("README.md");
   for (const host::ModelSpec& model : host::models()) {
-    for (const Mention& mention : kMentions) {
-      if (!mention.applies(model)) continue;
-      EXPECT_TRUE(mention.present(readSource(mention.file), model))
-          << model.prefix << ": " << mention.file << " lacks " << mention.what;
-    }
+    EXPECT_TRUE(modelRow(readme, model)) << model.prefix << ": README.md's model table lacks its row (\"| "
+                                         << model.title << " | `" << model.prefix << "SizeInit_`, ...\")";
   }
 }
 
@@ -92,7 +55,7 @@ TEST(Documentation, TheModelTablesListNoOtherModel) {
   // A row naming an entry point no model of the catalog has is a model
   // taken out, or misspelt.
   const std::regex entry("`([A-Za-z0-9]+)SizeInit_`");
-  for (const char* file : {"README.md", "docs/interface.md"}) {
+  for (const char* file : {"README.md"}) {
     for (const std::string& line : linesOf(readSource(file))) {
       if (!line.starts_with("|")) continue;
       for (std::sregex_iterator it(line.begin(), line.end(), entry), end; it != end; ++it) {
