@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "fit/BoundTransform.h"
+#include "fit/FitProblem.h"
 #include "fit/FitVerdict.h"
 #include "fit/Uncertainty.h"
 
@@ -16,11 +17,7 @@ namespace fit {
 
 namespace {
 
-using Vector = Eigen::VectorXd;
-using Matrix = Eigen::MatrixXd;
 using Status = Eigen::LevenbergMarquardtSpace::Status;
-
-constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
 
 // The engine's settings, chosen by measurement against the exact minimisers
 // (docs/accuracy.md): central differences with a step of eps^(1/3)·|x_j|
@@ -55,26 +52,6 @@ constexpr double kValleyStep = 0.1;
 // failed step (its sum of squares is far above any finite one), yet finite,
 // so the step-bound arithmetic stays well defined.
 constexpr double kRejectedResidual = 1e100;
-
-// What the engine and the closing measurements share: the model, the data,
-// the parameters (the fixed ones in place), the bounds of the free ones, and
-// the count of model calls against the budget.
-struct Problem {
-  const ModelFunction* model;
-  const FitData* data;
-  std::vector<double> weights;  // 1/σ, or 1
-  std::vector<double> whole;    // every parameter, the free ones overwritten per call
-  std::vector<std::size_t> free;
-  std::vector<BoundTransform> transforms;  // per free parameter
-  int budget;
-  int evaluations = 0;
-  bool budgetSpent = false;
-  int rejectedNonFinite = 0;
-  bool searching = true;  // false once the engine is done: no budget, raw residuals
-  Vector plain{};               // y − f of the last evaluation
-};
-
-double squared(double value) { return value * value; }
 
 // r_i = (y_i − f_i)/σ_i at the whole parameter vector x, from one call of
 // the model. Returns whether every residual is finite.
@@ -154,15 +131,6 @@ Status runEngine(Problem& problem, Vector& u) {
   } while (status == Eigen::LevenbergMarquardtSpace::Running);
   return status;
 }
-
-// The end point: the whole parameter vector, its residuals and which free
-// parameters sit on a bound.
-struct EndPoint {
-  std::vector<double> x;
-  Vector r;
-  std::vector<Bound> atBound;  // per parameter
-  double plainNorm = 0;  // ||y − f||, without overflow where the squares would
-};
 
 // Whether x lies on a bound, to within the rounding of the transforms.
 Bound boundAt(double x, double lower, double upper) {
