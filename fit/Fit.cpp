@@ -35,16 +35,6 @@ constexpr int kValleyProbeBudget = 100;
 constexpr double kValleySlack = 1e-10;
 constexpr double kValleyStep = 0.1;
 
-// Whether x lies on a bound, to within the rounding of the transforms.
-Bound boundAt(double x, double lower, double upper) {
-  const auto near = [](double value, double bound) {
-    return std::fabs(value - bound) <= std::sqrt(kEpsilon) * std::max(std::fabs(bound), 1.0);
-  };
-  if (std::isfinite(lower) && near(x, lower)) return Bound::lower;
-  if (std::isfinite(upper) && near(x, upper)) return Bound::upper;
-  return Bound::none;
-}
-
 // ∂r/∂x_j for every free parameter at the end point (columns in the
 // order of problem.free).
 Matrix endJacobian(Problem& problem, const std::vector<FitParameter>& parameters, const EndPoint& end) {
@@ -392,14 +382,10 @@ FitResult fitModel(const ModelFunction& model, const FitData& data,
   evidence.initialSumOfSquares = squared(evidence.initialNorm);
   if (!startFinite) describeNonFiniteStart(problem, parameters, r, evidence);
 
-  // The engine moves the free parameters' internal values. A start on a
-  // bound is moved just inside it, where the transform has a slope.
+  // The engine moves the free parameters' internal values.
   Vector u(static_cast<Eigen::Index>(problem.free.size()));
   for (std::size_t c = 0; c < problem.free.size(); ++c) {
-    const FitParameter& parameter = parameters[problem.free[c]];
-    double internal = problem.transforms[c].internal(parameter.start);
-    if (problem.transforms[c].bounded() && internal == 0) internal = 1e-4;
-    u[static_cast<Eigen::Index>(c)] = internal;
+    u[static_cast<Eigen::Index>(c)] = problem.transforms[c].internalStart(parameters[problem.free[c]].start);
   }
   if (startFinite && !problem.free.empty()) result.status = runEngine(problem, u);
   problem.searching = false;
