@@ -1,9 +1,13 @@
+// fitModel: the assembly of a fit from its parts. It sets up the problem,
+// runs the engine, refines the end it reaches, has that end diagnosed and
+// judged, and gathers the result with the uncertainties there.
 #include "fit/Fit.h"
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
+#include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "fit/BoundTransform.h"
 #include "fit/EndDiagnosis.h"
@@ -14,19 +18,6 @@
 #include "fit/Uncertainty.h"
 
 namespace fit {
-
-const char* verdictName(FitVerdict verdict) {
-  switch (verdict) {
-    case FitVerdict::minimum: return "minimum";
-    case FitVerdict::nonFiniteStart: return "non_finite_start";
-    case FitVerdict::frozen: return "frozen";
-    case FitVerdict::runaway: return "runaway";
-    case FitVerdict::budget: return "budget";
-    case FitVerdict::noReduction: return "no_reduction";
-    case FitVerdict::stalled: return "stalled";
-  }
-  return "unknown";
-}
 
 FitResult fitModel(const ModelFunction& model, const FitData& data,
                    const std::vector<FitParameter>& parameters, const FitSettings& settings) {
