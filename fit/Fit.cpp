@@ -1,4 +1,4 @@
-// fitModel: the assembly of a fit from its parts. It sets up the problem,
+// fitModel: the assembly of a fit from its units. It sets up the problem,
 // runs the engine, refines the end it reaches, has that end diagnosed and
 // judged, and gathers the result with the uncertainties there.
 #include "fit/Fit.h"

@@ -1,4 +1,4 @@
-// What the parts of a fit share, inside the fit library: the problem the
+// What the units of a fit share, inside the fit library: the problem the
 // engine and the closing measurements work on (model, data, parameters,
 // bounds, the count of calls against the budget) and the end point they
 // measure. The functions over them live with the job they serve.
