@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace fit {
 
@@ -27,6 +28,22 @@ double BoundTransform::internal(double x) const {
     return std::sqrt(std::max(a * a - 1, 0.0));
   }
   return x;
+}
+
+double BoundTransform::internalStart(double x) const {
+  double u = internal(x);
+  if (bounded() && u == 0) u = 1e-4;
+  return u;
+}
+
+Bound boundAt(double x, double lower, double upper) {
+  const auto near = [](double value, double bound) {
+    return std::fabs(value - bound) <=
+           std::sqrt(std::numeric_limits<double>::epsilon()) * std::max(std::fabs(bound), 1.0);
+  };
+  if (std::isfinite(lower) && near(x, lower)) return Bound::lower;
+  if (std::isfinite(upper) && near(x, upper)) return Bound::upper;
+  return Bound::none;
 }
 
 }  // namespace fit

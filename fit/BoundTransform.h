@@ -6,7 +6,12 @@
 //   both:        x = lower + (upper − lower)·(sin u + 1)/2
 // and x = u without bounds. Far from a bound the first two are nearly
 // x = ±u, so steps there keep their size.
+//
+// Also where a value counts as on its bound: the transforms reach a bound
+// only to within their rounding.
 #pragma once
+
+#include "fit/Fit.h"
 
 namespace fit {
 
@@ -17,11 +22,17 @@ class BoundTransform {
   double external(double internal) const;
   // The internal value of x, which lies within the bounds.
   double internal(double x) const;
+  // The internal value a search starts from at x: a start on a bound is
+  // moved just inside it, where the transform has a slope.
+  double internalStart(double x) const;
 
   bool bounded() const;
 
  private:
   double lower_, upper_;
 };
+
+// Whether x lies on a bound, to within the rounding of the transforms.
+Bound boundAt(double x, double lower, double upper);
 
 }  // namespace fit

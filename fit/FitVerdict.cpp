@@ -121,4 +121,18 @@ Verdict judgeFit(const FitEvidence& e) {
   return {FitVerdict::minimum, "converged: a minimum of the sum of squares"};
 }
 
+// Declared in fit/Fit.h with FitVerdict, for the reports.
+const char* verdictName(FitVerdict verdict) {
+  switch (verdict) {
+    case FitVerdict::minimum: return "minimum";
+    case FitVerdict::nonFiniteStart: return "non_finite_start";
+    case FitVerdict::frozen: return "frozen";
+    case FitVerdict::runaway: return "runaway";
+    case FitVerdict::budget: return "budget";
+    case FitVerdict::noReduction: return "no_reduction";
+    case FitVerdict::stalled: return "stalled";
+  }
+  return "unknown";
+}
+
 }  // namespace fit

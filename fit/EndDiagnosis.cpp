@@ -1,0 +1,224 @@
+// The closing measurements of a fit's end, for the verdict: the gradient
+// there, the parameters that cannot move, those that grew without bound
+// and the valley they ran along, and where a start is not finite.
+#include "fit/EndDiagnosis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <utility>
+
+#include "fit/EndRefinement.h"
+#include "fit/FitEngine.h"
+#include "fit/Uncertainty.h"
+
+namespace fit {
+
+namespace {
+
+// Calls per free parameter for a look along a valley's floor, and how much
+// lower or higher its floor must be to count: far above the rounding of a
+// chi-square, far below any change that matters.
+constexpr int kValleyProbeBudget = 100;
+constexpr double kValleySlack = 1e-10;
+constexpr double kValleyStep = 0.1;
+
+// A drift along a curved valley out to infinity ends where a straight
+// look farther out is much worse: the valley bends. Its floor is followed
+// instead: a step along the Jacobian's flattest direction, outwards (the
+// grown parameters at most doubled), and a short search from there back
+// to the floor. A floor farther out and no higher is a drift.
+struct ValleyStep {
+  std::vector<double> floor;
+  double chiSquare;
+};
+
+std::optional<ValleyStep> stepAlongValley(Problem& problem, const std::vector<FitParameter>& parameters,
+                                          const std::vector<double>& from, const std::vector<bool>& grown) {
+  EndPoint at{from, Vector(static_cast<Eigen::Index>(problem.data->y.size())), std::vector<Bound>(from.size(), Bound::none)};
+  if (!residualsAt(problem, at.x, at.r)) return std::nullopt;
+  const Matrix jacobian = endJacobian(problem, parameters, at);
+  const Eigen::Index p = jacobian.cols();
+  Vector norms = jacobian.colwise().norm().transpose();
+  if (p == 0 || (norms.array() == 0).any() || !jacobian.allFinite()) return std::nullopt;
+  const Eigen::HouseholderQR<Matrix> qr(jacobian * norms.cwiseInverse().asDiagonal());
+  const Matrix r = qr.matrixQR().topRows(std::min(p, jacobian.rows())).triangularView<Eigen::Upper>();
+  const Eigen::JacobiSVD<Matrix> svd(r, Eigen::ComputeFullV);
+  Vector direction = svd.matrixV().col(p - 1).cwiseQuotient(norms);
+  double outward = 0;
+  for (Eigen::Index c = 0; c < p; ++c) {
+    const std::size_t j = problem.free[static_cast<std::size_t>(c)];
+    if (grown[j]) outward += from[j] * direction[c];
+  }
+  if (outward < 0) direction = -direction;
+  double step = std::numeric_limits<double>::infinity();
+  for (Eigen::Index c = 0; c < p; ++c) {
+    const std::size_t j = problem.free[static_cast<std::size_t>(c)];
+    if (grown[j] && from[j] * direction[c] > 0) step = std::min(step, kValleyStep * std::fabs(from[j] / direction[c]));
+  }
+  if (!std::isfinite(step)) return std::nullopt;
+  std::vector<double> x = from;
+  for (Eigen::Index c = 0; c < p; ++c) {
+    const std::size_t j = problem.free[static_cast<std::size_t>(c)];
+    x[j] += step * direction[c];
+    if (x[j] < parameters[j].lower || x[j] > parameters[j].upper) return std::nullopt;
+  }
+  auto [floor, chiSquare] = searchFrom(problem, x, kValleyProbeBudget * static_cast<int>(p));
+  return ValleyStep{std::move(floor), chiSquare};
+}
+
+double largestGrown(const std::vector<double>& x, const std::vector<bool>& grown) {
+  double largest = 0;
+  for (std::size_t j = 0; j < x.size(); ++j) {
+    if (grown[j]) largest = std::max(largest, std::fabs(x[j]));
+  }
+  return largest;
+}
+
+void probeValley(Problem& problem, const std::vector<FitParameter>& parameters, const EndPoint& end,
+                 FitEvidence& evidence) {
+  const std::optional<ValleyStep> next = stepAlongValley(problem, parameters, end.x, evidence.grewLarge);
+  if (!next || !std::isfinite(next->chiSquare)) return;
+  const double noHigher = evidence.finalSumOfSquares * (1 + kValleySlack);
+  const bool fartherOut = largestGrown(next->floor, evidence.grewLarge) > largestGrown(end.x, evidence.grewLarge);
+  if (fartherOut && next->chiSquare <= noHigher) {
+    evidence.fartherIsNoWorse = true;
+    evidence.valleySumOfSquares = next->chiSquare;
+  } else if (next->chiSquare < evidence.finalSumOfSquares * (1 - kValleySlack)) {
+    // Not farther out, but lower: the search stopped short of the floor.
+    evidence.lowerNearby = next->chiSquare;
+  }
+}
+
+// Why parameters cannot move: when one of the free parameters is exactly 0
+// and the frozen columns come alive with it moved, their terms are
+// multiplied by it (as a zero height stops its rate).
+void describeFrozen(Problem& problem, const std::vector<FitParameter>& parameters, const EndPoint& end,
+                    FitEvidence& evidence) {
+  // Data so far beyond the model's values that its changes are lost in
+  // their rounding: y − f does not move though f does.
+  const ModelValues f = (*problem.model)(end.x);
+  ++problem.evaluations;
+  double largestData = 0, largestModel = 0;
+  for (double y : problem.data->y) largestData = std::max(largestData, std::fabs(y));
+  for (std::size_t s = 0; s < f.segments(); ++s) {
+    for (double value : f.segment(s)) largestModel = std::max(largestModel, std::fabs(value));
+  }
+  if (largestData * kEpsilon > largestModel) {
+    evidence.dataBeyondTheModel = std::pair{largestData, largestModel};
+    return;
+  }
+  for (std::size_t j : problem.free) {
+    if (end.x[j] != 0 || evidence.zeroColumn[j]) continue;
+    EndPoint moved = end;
+    moved.x[j] = std::clamp(1e-3, parameters[j].lower, parameters[j].upper);
+    if (moved.x[j] == 0 || !residualsAt(problem, moved.x, moved.r)) continue;
+    const Matrix jacobian = endJacobian(problem, parameters, moved);
+    for (std::size_t c = 0; c < problem.free.size(); ++c) {
+      if (evidence.zeroColumn[problem.free[c]] && jacobian.col(static_cast<Eigen::Index>(c)).norm() > 0) {
+        evidence.zeroBecause.push_back(parameters[j].name);
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void describeNonFiniteStart(Problem& problem, const std::vector<FitParameter>& parameters, const Vector& r,
+                            FitEvidence& evidence) {
+  std::vector<bool> nonFinite(static_cast<std::size_t>(r.size()));
+  for (Eigen::Index i = 0; i < r.size(); ++i) {
+    nonFinite[static_cast<std::size_t>(i)] = !std::isfinite(r[i]);
+    if (!std::isfinite(r[i])) {
+      if (evidence.nonFinitePoints++ == 0) evidence.firstNonFinitePoint = static_cast<int>(i) + 1;
+    }
+  }
+  const auto other = [](double x, int k) { return k == 0 ? 2 * x : k == 1 ? x / 2 : x + 1; };
+  bool everywhere = true;
+  int tried = 0;
+  for (int k = 0; k < 3; ++k) {
+    std::vector<double> x = problem.whole;
+    bool inside = true;
+    for (std::size_t j : problem.free) {
+      x[j] = other(x[j], k);
+      inside = inside && x[j] >= parameters[j].lower && x[j] <= parameters[j].upper;
+    }
+    if (!inside || problem.free.empty()) continue;
+    Vector again(r.size());
+    residualsAt(problem, x, again);
+    ++tried;
+    for (Eigen::Index i = 0; i < r.size(); ++i) {
+      if (nonFinite[static_cast<std::size_t>(i)] && std::isfinite(again[i])) everywhere = false;
+    }
+  }
+  evidence.nonFiniteFromEveryStart = tried > 0 && everywhere;
+}
+
+void measureEnd(Problem& problem, const std::vector<FitParameter>& parameters, const EndPoint& end,
+                const Matrix& jacobian, FitEvidence& evidence) {
+  const std::size_t n = parameters.size();
+  const Eigen::Index m = end.r.size();
+  evidence.zeroColumn.assign(n, false);
+  evidence.gradientCosine = 0;
+  // Residuals at the rounding level of the data are an exact fit; their
+  // direction is noise, so the cosine says nothing there.
+  const double residualNorm = end.r.blueNorm();
+  Vector weightedData(m);
+  for (Eigen::Index i = 0; i < m; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    weightedData[i] = problem.data->y[k] * problem.weights[k];
+  }
+  const bool exactFit = residualNorm <= 64 * kEpsilon * weightedData.blueNorm();
+  evidence.exactFit = exactFit;
+  for (std::size_t c = 0; c < problem.free.size(); ++c) {
+    const std::size_t j = problem.free[c];
+    const auto column = jacobian.col(static_cast<Eigen::Index>(c));
+    const double columnNorm = column.norm();
+    evidence.zeroColumn[j] = columnNorm == 0;
+    if (columnNorm == 0 || exactFit) continue;
+    // (1/2)·∂S/∂x_j over its scale. On a bound only the part pointing out
+    // of the feasible side keeps the point from being a minimum there.
+    const double signedCosine = column.dot(end.r) / (columnNorm * residualNorm);
+    double cosine = std::fabs(signedCosine);
+    if (end.atBound[j] == Bound::lower) cosine = std::max(0.0, -signedCosine);
+    if (end.atBound[j] == Bound::upper) cosine = std::max(0.0, signedCosine);
+    // NaN stays NaN through max, so a non-finite Jacobian is never stationary.
+    evidence.gradientCosine = std::isnan(cosine) || std::isnan(evidence.gradientCosine)
+                                  ? std::numeric_limits<double>::quiet_NaN()
+                                  : std::max(evidence.gradientCosine, cosine);
+  }
+
+  bool anyZero = false;
+  for (bool zero : evidence.zeroColumn) anyZero = anyZero || zero;
+  if (anyZero) describeFrozen(problem, parameters, end, evidence);
+
+  evidence.grewLarge.assign(n, false);
+  std::vector<double> farther = end.x;
+  bool anyLarge = false;
+  for (std::size_t j : problem.free) {
+    const double scale = std::max(std::fabs(evidence.start[j]), 1.0);
+    if (std::fabs(end.x[j]) > kRunawayGrowth * scale) {
+      evidence.grewLarge[j] = anyLarge = true;
+      farther[j] = 10 * end.x[j];
+    }
+  }
+  if (anyLarge) {
+    Vector r(m);
+    residualsAt(problem, farther, r);
+    evidence.fartherIsNoWorse = r.blueNorm() <= evidence.finalNorm * (1 + 0.5e-6);
+    // Along a curved valley the straight look fails: its floor is followed
+    // outwards; and a valley so flat that the Jacobian leaves a grown
+    // parameter undetermined leads on out as far as the search goes.
+    if (!evidence.fartherIsNoWorse) probeValley(problem, parameters, end, evidence);
+    if (!evidence.fartherIsNoWorse && !evidence.lowerNearby) {
+      const std::vector<bool> undetermined = uncertaintyFrom(jacobian, 1.0).undetermined;
+      for (std::size_t c = 0; c < problem.free.size(); ++c) {
+        if (evidence.grewLarge[problem.free[c]] && undetermined[c]) evidence.fartherIsNoWorse = evidence.flatValley = true;
+      }
+    }
+  }
+}
+
+}  // namespace fit
