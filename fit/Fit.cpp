@@ -3,6 +3,7 @@
 // judged, and gathers the result with the uncertainties there.
 #include "fit/Fit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -24,8 +25,18 @@ FitResult fitModel(const ModelFunction& model, const FitData& data,
   const auto m = static_cast<Eigen::Index>(data.y.size());
   const std::size_t n = parameters.size();
   Problem problem{&model, &data, {}, {}, {}, {}, 0};
+  // The search works in units of the largest sigma: weights σ_max/σ_i, so
+  // that a sigma common to every point gives weights of exactly 1 and the
+  // unweighted fit, whatever its size (1/σ overflows for a subnormal σ, and
+  // the chi-square for a small one, long before the fit itself is in any
+  // doubt). The chi-square and the known-sigma errors are turned back into
+  // the data's units at the end.
+  double sigmaReference = 1;
+  if (!data.sigma.empty()) sigmaReference = *std::max_element(data.sigma.begin(), data.sigma.end());
   problem.weights.assign(data.y.size(), 1.0);
-  for (std::size_t i = 0; i < data.sigma.size() && i < data.y.size(); ++i) problem.weights[i] = 1 / data.sigma[i];
+  for (std::size_t i = 0; i < data.sigma.size() && i < data.y.size(); ++i) {
+    problem.weights[i] = sigmaReference / data.sigma[i];
+  }
   for (std::size_t j = 0; j < n; ++j) {
     problem.whole.push_back(parameters[j].start);
     if (parameters[j].fixed) continue;
@@ -89,10 +100,13 @@ FitResult fitModel(const ModelFunction& model, const FitData& data,
   result.fitted = end.x;
   result.atBound = end.atBound;
   result.finalNorm = end.plainNorm;
-  result.chiSquare = squared(end.r.blueNorm());
+  // In the data's units, where representable (it overflows to infinity
+  // for sigma so small that (y − f)/σ squared is beyond the doubles).
+  result.chiSquare = squared(end.r.blueNorm() / sigmaReference);
   evidence.fitted = end.x;
   evidence.finalNorm = end.r.blueNorm();
-  evidence.finalSumOfSquares = result.chiSquare;
+  evidence.finalSumOfSquares = squared(evidence.finalNorm);
+  evidence.sigmaReference = sigmaReference;
   if (startFinite) measureEnd(problem, parameters, end, jacobian, evidence);
 
   const Verdict verdict = judgeFit(evidence);
@@ -105,13 +119,16 @@ FitResult fitModel(const ModelFunction& model, const FitData& data,
   result.degreesOfFreedom = static_cast<int>(m) - p;
   result.standardErrors.assign(n, std::nullopt);
   result.correlation.assign(n, std::vector<std::optional<double>>(n));
-  if (startFinite && result.degreesOfFreedom > 0 && std::isfinite(result.chiSquare)) {
-    const double variance = result.chiSquare / result.degreesOfFreedom;
-    result.residualStandardDeviation = std::sqrt(variance);
+  if (startFinite && result.degreesOfFreedom > 0 && std::isfinite(evidence.finalSumOfSquares)) {
+    // In units of the largest sigma, as the search worked; the scaled
+    // errors are free of that unit, the known-sigma ones carry it.
+    const double variance = evidence.finalSumOfSquares / result.degreesOfFreedom;
+    result.residualStandardDeviation = std::sqrt(variance) / sigmaReference;
     const Uncertainty uncertainty = uncertaintyFrom(jacobian, settings.absoluteSigma ? 1.0 : variance);
+    const double errorUnit = settings.absoluteSigma ? sigmaReference : 1.0;
     for (std::size_t a = 0; a < problem.free.size(); ++a) {
       const std::size_t ja = problem.free[a];
-      result.standardErrors[ja] = uncertainty.standardErrors[a];
+      if (const auto error = uncertainty.standardErrors[a]) result.standardErrors[ja] = *error * errorUnit;
       if (uncertainty.undetermined[a]) result.undetermined.push_back(parameters[ja].name);
       for (std::size_t b = 0; b < problem.free.size(); ++b) {
         result.correlation[ja][problem.free[b]] = uncertainty.correlation[a][b];

@@ -31,6 +31,12 @@ std::string number(double value) {
   return out.str();
 }
 
+// A sum of squares of the evidence, in the data's units.
+std::string sumText(const FitEvidence& e, double sum) {
+  const double norm = std::sqrt(sum) / e.sigmaReference;
+  return number(norm * norm);
+}
+
 }  // namespace
 
 Verdict judgeFit(const FitEvidence& e) {
@@ -86,10 +92,10 @@ Verdict judgeFit(const FitEvidence& e) {
       values += (values.empty() ? "" : ", ") + e.names[j] + " = " + number(e.fitted[j]);
     }
     const std::string limit =
-        e.valleySumOfSquares ? number(*e.valleySumOfSquares) + " or less, farther out along the valley the fit followed"
-        : e.flatValley       ? number(e.finalSumOfSquares) + " or less, along a valley so flat that the data do not "
+        e.valleySumOfSquares ? sumText(e, *e.valleySumOfSquares) + " or less, farther out along the valley the fit followed"
+        : e.flatValley       ? sumText(e, e.finalSumOfSquares) + " or less, along a valley so flat that the data do not "
                                                              "determine them"
-                             : number(e.finalSumOfSquares) + " (its limit there)";
+                             : sumText(e, e.finalSumOfSquares) + " (its limit there)";
     return {FitVerdict::runaway, "not a minimum: " + values +
                                      " run off towards infinity while the sum of squares approaches " + limit +
                                      "; start nearer the data's minimum"};
@@ -97,7 +103,7 @@ Verdict judgeFit(const FitEvidence& e) {
   if (e.budgetSpent) {
     return {FitVerdict::budget, "not converged: the budget of " + std::to_string(e.budget) +
                                     " model evaluations is spent at a sum of squares of " +
-                                    number(e.finalSumOfSquares) +
+                                    sumText(e, e.finalSumOfSquares) +
                                     "; give a larger --budget or a start nearer the minimum"};
   }
   const bool stationary = e.gradientCosine <= kStationaryCosine;  // false for NaN
@@ -111,7 +117,7 @@ Verdict judgeFit(const FitEvidence& e) {
   }
   if (e.lowerNearby) {
     return {FitVerdict::stalled, "not a minimum: the fit stopped short; a sum of squares of " +
-                                     number(*e.lowerNearby) + " lies near its end; try another start"};
+                                     sumText(e, *e.lowerNearby) + " lies near its end; try another start"};
   }
   if (!stationary) {
     return {FitVerdict::stalled, "not a minimum: the fit stopped where the gradient is not zero "

@@ -30,6 +30,9 @@ struct FitEvidence {
   double finalNorm = 0;
   double initialSumOfSquares = 0;
   double finalSumOfSquares = 0;
+  // The sums above are in units of this sigma (the largest of weighted
+  // data, else 1); messages show them in the data's units.
+  double sigmaReference = 1;
   bool exactFit = false;  // residuals at the rounding level of the data
   int evaluations = 0;
   int budget = 0;

@@ -5,7 +5,10 @@
 // and fixed parameters counted out of the degrees of freedom.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string>
 #include <span>
 #include <vector>
 
@@ -60,6 +63,56 @@ TEST(FitUncertainty, WeightsScaleWithTheChiSquareUnlessSigmaIsKnown) {
   EXPECT_NEAR(*scaled.standardErrors[1], std::sqrt(2.7 / 2 / 5), 1e-10);
   EXPECT_NEAR(*known.standardErrors[1], std::sqrt(4.0 / 5), 1e-10);
 }
+
+// A sigma common to every point is a unit: whatever it is, down to the
+// subnormals and up to near the largest double, the fit and its scaled
+// errors are those of the unweighted fit, the chi-square is the sum of
+// squares over sigma², and the known-sigma errors scale with sigma.
+struct CommonSigma {
+  double sigma;
+};
+
+void PrintTo(const CommonSigma& c, std::ostream* os) { *os << c.sigma; }
+
+class FitWithACommonSigma : public testing::TestWithParam<CommonSigma> {};
+
+TEST_P(FitWithACommonSigma, IsTheUnweightedFit) {
+  const double sigma = GetParam().sigma;
+  const fit::FitResult plain = fitFormula(line, kT, kY, {{"a", 0}, {"b", 0}});
+  const fit::FitResult scaled = fitFormula(line, kT, kY, {{"a", 0}, {"b", 0}}, std::vector<double>(4, sigma));
+  const fit::FitResult known = fitFormula(line, kT, kY, {{"a", 0}, {"b", 0}}, std::vector<double>(4, sigma), true);
+  ASSERT_TRUE(plain.converged) << plain.message;
+  ASSERT_TRUE(scaled.converged) << scaled.message;
+  ASSERT_TRUE(known.converged) << known.message;
+  EXPECT_EQ(scaled.fitted, plain.fitted);
+  EXPECT_EQ(scaled.standardErrors, plain.standardErrors);
+  EXPECT_EQ(scaled.evaluations, plain.evaluations);
+  EXPECT_EQ(scaled.finalNorm, plain.finalNorm);
+  // SSR/σ² and the known-sigma errors σ/√Sxx, to 1e-12 relative where they
+  // are normal doubles, infinite beyond the largest, within a few of the
+  // smallest subnormal below the normals.
+  const auto expectValue = [](double value, long double exact) {
+    constexpr double largest = std::numeric_limits<double>::max(), normal = std::numeric_limits<double>::min();
+    if (exact > largest) {
+      EXPECT_EQ(value, std::numeric_limits<double>::infinity());
+    } else if (exact < normal) {
+      EXPECT_NEAR(value, static_cast<double>(exact),
+                  std::max(4 * std::numeric_limits<double>::denorm_min(), 1e-12 * static_cast<double>(exact)));
+    } else {
+      EXPECT_NEAR(value / static_cast<double>(exact), 1, 1e-12) << value;
+    }
+  };
+  const long double unit = sigma;
+  expectValue(scaled.chiSquare, 2.7L / (unit * unit));
+  expectValue(*known.standardErrors[1], unit / std::sqrt(5.0L));
+  expectValue(*scaled.residualStandardDeviation, std::sqrt(2.7L / 2) / unit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sigma, FitWithACommonSigma,
+                         testing::Values(CommonSigma{1}, CommonSigma{0.25}, CommonSigma{1e-170}, CommonSigma{1e-310},
+                                         CommonSigma{5e-324}, CommonSigma{1e160}, CommonSigma{1e200},
+                                         CommonSigma{1e300}),
+                         [](const testing::TestParamInfo<CommonSigma>& info) { return "Case" + std::to_string(info.index); });
 
 TEST(FitUncertainty, AFixedParameterHasNoErrorAndCountsNoDegreeOfFreedom) {
   // The intercept held at 1.1, its optimum: the slope stays 1.1 and its
