@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -154,6 +155,28 @@ void describeNonFiniteStart(Problem& problem, const std::vector<FitParameter>& p
     }
   }
   evidence.nonFiniteFromEveryStart = tried > 0 && everywhere;
+  if (!evidence.nonFiniteFromEveryStart || problem.free.size() == parameters.size()) return;
+  // The same with the fixed parameters moved as well: if the model is then
+  // finite at some of those points, the values held fixed are the cause.
+  std::string fixedValues;
+  for (std::size_t j = 0; j < parameters.size(); ++j) {
+    if (!parameters[j].fixed) continue;
+    std::ostringstream value;
+    value << parameters[j].start;
+    fixedValues += (fixedValues.empty() ? "" : ", ") + parameters[j].name + " = " + value.str();
+  }
+  for (int k = 0; k < 3; ++k) {
+    std::vector<double> x = problem.whole;
+    for (std::size_t j = 0; j < x.size(); ++j) x[j] = other(x[j], k);
+    Vector again(r.size());
+    residualsAt(problem, x, again);
+    for (Eigen::Index i = 0; i < r.size(); ++i) {
+      if (nonFinite[static_cast<std::size_t>(i)] && std::isfinite(again[i])) {
+        evidence.nonFiniteFixedValues = fixedValues;
+        return;
+      }
+    }
+  }
 }
 
 void measureEnd(Problem& problem, const std::vector<FitParameter>& parameters, const EndPoint& end,
@@ -172,6 +195,7 @@ void measureEnd(Problem& problem, const std::vector<FitParameter>& parameters, c
   }
   const bool exactFit = residualNorm <= 64 * kEpsilon * weightedData.blueNorm();
   evidence.exactFit = exactFit;
+  evidence.negligibleResiduals = residualNorm <= kNegligibleResidual * weightedData.blueNorm();
   for (std::size_t c = 0; c < problem.free.size(); ++c) {
     const std::size_t j = problem.free[c];
     const auto column = jacobian.col(static_cast<Eigen::Index>(c));

@@ -44,6 +44,12 @@ Verdict judgeFit(const FitEvidence& e) {
     const std::string where =
         " at " + std::to_string(e.nonFinitePoints) + (e.nonFinitePoints == 1 ? " data point" : " data points") +
         " (the first is point " + std::to_string(e.firstNonFinitePoint) + ")";
+    if (e.nonFiniteFromEveryStart && !e.nonFiniteFixedValues.empty()) {
+      return {FitVerdict::nonFiniteStart, "not fitted: the model is infinite or NaN" + where + " with " +
+                                              e.nonFiniteFixedValues +
+                                              " held fixed, from every start of the others tried, and finite there "
+                                              "with other values of those; change the fixed values"};
+    }
     if (e.nonFiniteFromEveryStart) {
       return {FitVerdict::nonFiniteStart, "not fitted: the model is infinite or NaN" + where +
                                               " from this start and from every other start tried: it is not "
@@ -52,8 +58,17 @@ Verdict judgeFit(const FitEvidence& e) {
     return {FitVerdict::nonFiniteStart,
             "not fitted: the model is infinite or NaN at the start" + where + "; choose another start"};
   }
-  // An exact fit does not depend on every parameter (its undetermined ones
-  // are named with the uncertainties); elsewhere such parameters are stuck.
+  std::vector<bool> nonFinite(e.fitted.size());
+  for (std::size_t j = 0; j < e.fitted.size(); ++j) nonFinite[j] = !std::isfinite(e.fitted[j]);
+  // Residuals negligible against the data are an exact fit, whatever the
+  // search spent or where its gradient points: no other end is better. Its
+  // undetermined parameters are named with the uncertainties.
+  if (e.negligibleResiduals && !any(nonFinite) && std::isfinite(e.finalSumOfSquares)) {
+    return {FitVerdict::minimum, "converged: a minimum of the sum of squares, an exact fit (the residuals are "
+                                 "below 1e-10 of the data)"};
+  }
+  // An exact fit does not depend on every parameter; elsewhere such
+  // parameters are stuck.
   if (any(e.zeroColumn) && !e.exactFit) {
     bool moved = false;
     for (std::size_t j = 0; j < e.start.size(); ++j) {
@@ -79,8 +94,6 @@ Verdict judgeFit(const FitEvidence& e) {
                 "to 0), so the sum of squares does not depend on them; start them where their terms are nonzero "
                 "at some data points"};
   }
-  std::vector<bool> nonFinite(e.fitted.size());
-  for (std::size_t j = 0; j < e.fitted.size(); ++j) nonFinite[j] = !std::isfinite(e.fitted[j]);
   if (any(nonFinite) || !std::isfinite(e.finalSumOfSquares)) {
     return {FitVerdict::runaway, "not a minimum: " + nameList(e.names, nonFinite) +
                                      " became infinite or NaN; choose another start"};

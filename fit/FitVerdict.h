@@ -24,6 +24,9 @@ struct FitEvidence {
   int nonFinitePoints = 0;
   int firstNonFinitePoint = 0;
   bool nonFiniteFromEveryStart = false;
+  // Where that is so for every start of the free parameters but not with
+  // the fixed ones moved too: the fixed values, "x2 = 0, x3 = 0".
+  std::string nonFiniteFixedValues;
   // ||r|| at the start and the end (finite where the sums of squares
   // overflow), and those sums.
   double initialNorm = 0;
@@ -34,6 +37,10 @@ struct FitEvidence {
   // data, else 1); messages show them in the data's units.
   double sigmaReference = 1;
   bool exactFit = false;  // residuals at the rounding level of the data
+  // Residuals below kNegligibleResidual of the data: the model reproduces
+  // them to more digits than any measurement has, so the end is a minimum
+  // (an exact fit) however the search got there.
+  bool negligibleResiduals = false;
   int evaluations = 0;
   int budget = 0;
   bool budgetSpent = false;
@@ -61,6 +68,13 @@ struct FitEvidence {
 // The largest gradient cosine still taken as a stationary point: the
 // central-difference Jacobian's own error, with room.
 inline constexpr double kStationaryCosine = 1e-6;
+
+// Residuals this small against the data (||r|| ≤ this · ||y||, weighted)
+// reproduce them to ten digits, beyond any measurement: an exact fit.
+// Where the data do not determine every parameter the search can crawl
+// on towards zero residuals for ever (flat data fitted by Osborne 2 end
+// near 1e-12); the rounding level itself (64 eps) is out of its reach.
+inline constexpr double kNegligibleResidual = 1e-10;
 
 // Growth, relative to max(|start|, 1), beyond which a parameter is checked
 // for running off.

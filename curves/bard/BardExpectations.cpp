@@ -109,7 +109,11 @@ ModelExpectations expectBard() {
                   // t = 16 is a pole for every parameter value: (16 − t)·x2
                   // + w·x3 is 0 there.
                   {"PointAtThePole", {}, "non_finite_start", {"point 4", "not defined there", "remove those points"},
-                   "t,y\n1,0.14\n2,0.18\n3,0.22\n16,2.5\n5,0.29\n"}},
+                   "t,y\n1,0.14\n2,0.18\n3,0.22\n16,2.5\n5,0.29\n"},
+                  // x2 = x3 = 0 makes the denominator 0 at every point, for
+                  // any x1: the fixed values are the cause, not the data.
+                  {"DenominatorFixedAtZero", {"--fix", "x2=0", "--fix", "x3=0"}, "non_finite_start",
+                   {"x2 = 0, x3 = 0", "held fixed", "change the fixed values"}}},
       // Linux reaches 12.1 and 11.6; the sum of squares 15.4 digits and s
       // 15.8, the correlations within 7.6e-13 of the exact ones, on both.
       .accuracy = AccuracyFloors{.onLinux = {11.5, 11}, .onWindows = {9, 9}, .correlationTolerance = 1e-11, .sumOfSquaresDigits = 14},

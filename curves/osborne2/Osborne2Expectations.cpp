@@ -108,7 +108,15 @@ ModelExpectations expectOsborne2() {
                    {"--param", "x6=30", "--param", "x7=50", "--param", "x8=70", "--param", "x9=20", "--param",
                     "x10=45", "--param", "x11=55"},
                    "frozen",
-                   {"x2, x3, x4, x6, x7, x8, x9, x10, x11 never moved"}}},
+                   {"x2, x3, x4, x6, x7, x8, x9, x10, x11 never moved"}},
+                  // Flat data at 1, 1e-6 and 3.7: fitted to 12 digits or more
+                  // (a sum of squares near 1e-22 of the data's 65, or of
+                  // 1e-10), the other parameters free to trade off. Exact
+                  // fits whose unused parameters the data do not determine,
+                  // not a budget, a stall or frozen parameters.
+                  {"FlatDataFittedExactly", {}, "minimum", {"exact fit", "do not determine"}, "t,y\n0.0,1\n0.1,1\n0.2,1\n0.3,1\n0.4,1\n0.5,1\n0.6,1\n0.7,1\n0.8,1\n0.9,1\n1.0,1\n1.1,1\n1.2,1\n1.3,1\n1.4,1\n1.5,1\n1.6,1\n1.7,1\n1.8,1\n1.9,1\n2.0,1\n2.1,1\n2.2,1\n2.3,1\n2.4,1\n2.5,1\n2.6,1\n2.7,1\n2.8,1\n2.9,1\n3.0,1\n3.1,1\n3.2,1\n3.3,1\n3.4,1\n3.5,1\n3.6,1\n3.7,1\n3.8,1\n3.9,1\n4.0,1\n4.1,1\n4.2,1\n4.3,1\n4.4,1\n4.5,1\n4.6,1\n4.7,1\n4.8,1\n4.9,1\n5.0,1\n5.1,1\n5.2,1\n5.3,1\n5.4,1\n5.5,1\n5.6,1\n5.7,1\n5.8,1\n5.9,1\n6.0,1\n6.1,1\n6.2,1\n6.3,1\n6.4,1\n"},
+                  {"TinyFlatDataFittedExactly", {}, "minimum", {"exact fit", "do not determine"}, "t,y\n0.0,1e-6\n0.1,1e-6\n0.2,1e-6\n0.3,1e-6\n0.4,1e-6\n0.5,1e-6\n0.6,1e-6\n0.7,1e-6\n0.8,1e-6\n0.9,1e-6\n1.0,1e-6\n1.1,1e-6\n1.2,1e-6\n1.3,1e-6\n1.4,1e-6\n1.5,1e-6\n1.6,1e-6\n1.7,1e-6\n1.8,1e-6\n1.9,1e-6\n2.0,1e-6\n2.1,1e-6\n2.2,1e-6\n2.3,1e-6\n2.4,1e-6\n2.5,1e-6\n2.6,1e-6\n2.7,1e-6\n2.8,1e-6\n2.9,1e-6\n3.0,1e-6\n3.1,1e-6\n3.2,1e-6\n3.3,1e-6\n3.4,1e-6\n3.5,1e-6\n3.6,1e-6\n3.7,1e-6\n3.8,1e-6\n3.9,1e-6\n4.0,1e-6\n4.1,1e-6\n4.2,1e-6\n4.3,1e-6\n4.4,1e-6\n4.5,1e-6\n4.6,1e-6\n4.7,1e-6\n4.8,1e-6\n4.9,1e-6\n5.0,1e-6\n5.1,1e-6\n5.2,1e-6\n5.3,1e-6\n5.4,1e-6\n5.5,1e-6\n5.6,1e-6\n5.7,1e-6\n5.8,1e-6\n5.9,1e-6\n6.0,1e-6\n6.1,1e-6\n6.2,1e-6\n6.3,1e-6\n6.4,1e-6\n"},
+                  {"OtherFlatDataFittedExactly", {}, "minimum", {"exact fit", "do not determine"}, "t,y\n0.0,3.7\n0.1,3.7\n0.2,3.7\n0.3,3.7\n0.4,3.7\n0.5,3.7\n0.6,3.7\n0.7,3.7\n0.8,3.7\n0.9,3.7\n1.0,3.7\n1.1,3.7\n1.2,3.7\n1.3,3.7\n1.4,3.7\n1.5,3.7\n1.6,3.7\n1.7,3.7\n1.8,3.7\n1.9,3.7\n2.0,3.7\n2.1,3.7\n2.2,3.7\n2.3,3.7\n2.4,3.7\n2.5,3.7\n2.6,3.7\n2.7,3.7\n2.8,3.7\n2.9,3.7\n3.0,3.7\n3.1,3.7\n3.2,3.7\n3.3,3.7\n3.4,3.7\n3.5,3.7\n3.6,3.7\n3.7,3.7\n3.8,3.7\n3.9,3.7\n4.0,3.7\n4.1,3.7\n4.2,3.7\n4.3,3.7\n4.4,3.7\n4.5,3.7\n4.6,3.7\n4.7,3.7\n4.8,3.7\n4.9,3.7\n5.0,3.7\n5.1,3.7\n5.2,3.7\n5.3,3.7\n5.4,3.7\n5.5,3.7\n5.6,3.7\n5.7,3.7\n5.8,3.7\n5.9,3.7\n6.0,3.7\n6.1,3.7\n6.2,3.7\n6.3,3.7\n6.4,3.7\n"}},
       // Linux reaches 10.5 and 10.4, the Windows build 9.7 and 9.6; the sum
       // of squares 15.9 digits and s 16.8 on both, the correlations within
       // 2.5e-11 (Linux) and 1.8e-10 (Windows) of the exact ones: eleven
