@@ -28,28 +28,68 @@ constexpr double kPolishingSlack = 1e-12;
 
 }  // namespace
 
+namespace {
+
+// The step of column c's differences, and whether they are one-sided.
+struct DifferenceStep {
+  double h;
+  bool oneSided;
+};
+
+DifferenceStep differenceStep(const Problem& problem, const std::vector<FitParameter>& parameters,
+                              const EndPoint& end, std::size_t c) {
+  double largest = 0;
+  for (std::size_t j : problem.free) largest = std::max(largest, std::fabs(end.x[j]));
+  const std::size_t j = problem.free[c];
+  const double centre = end.x[j];
+  // In proportion to the parameter, but not to one near 0 beside larger
+  // ones (a step in proportion to rounding noise is lost in the rounding of
+  // the model's values), and 1 where every parameter is 0.
+  double scale = std::max(std::fabs(centre), kLeastRelativeScale * largest);
+  if (scale == 0) scale = 1;
+  const double h = kRichardsonStep * scale;
+  if (centre - h >= parameters[j].lower && centre + h <= parameters[j].upper) return {h, false};
+  return {kOneSidedStep * scale, true};
+}
+
+}  // namespace
+
+std::vector<double> endJacobianNoise(const Problem& problem, const std::vector<FitParameter>& parameters,
+                                     const EndPoint& end) {
+  // The weighted model values y·w − r, whose rounding (eps relative, each)
+  // the differences divide by their step: (4/3·2 + 1/3) / h for
+  // Richardson's, (3 + 4 + 1) / 2 / h for the one-sided ones.
+  const Eigen::Index m = end.r.size();
+  Vector values(m);
+  for (Eigen::Index i = 0; i < m; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    values[i] = problem.data->y[k] * problem.weights[k] - end.r[i];
+  }
+  const double rounding = kEpsilon * values.blueNorm();
+  std::vector<double> noise;
+  for (std::size_t c = 0; c < problem.free.size(); ++c) {
+    const DifferenceStep step = differenceStep(problem, parameters, end, c);
+    noise.push_back((step.oneSided ? 4.0 : 3.0) * rounding / step.h);
+  }
+  return noise;
+}
+
 Matrix endJacobian(Problem& problem, const std::vector<FitParameter>& parameters, const EndPoint& end) {
   const Eigen::Index m = end.r.size();
   Matrix jacobian(m, static_cast<Eigen::Index>(problem.free.size()));
   std::vector<double> x = end.x;
   Vector plus(m), minus(m), plusHalf(m), minusHalf(m);
-  double largest = 0;
-  for (std::size_t j : problem.free) largest = std::max(largest, std::fabs(end.x[j]));
   for (std::size_t c = 0; c < problem.free.size(); ++c) {
     const std::size_t j = problem.free[c];
     const double centre = end.x[j];
-    // In proportion to the parameter, but not to one near 0 beside larger
-    // ones (a step in proportion to rounding noise is lost in the
-    // rounding of the model's values), and 1 where every parameter is 0.
-    double scale = std::max(std::fabs(centre), kLeastRelativeScale * largest);
-    if (scale == 0) scale = 1;
     const auto at = [&](double value, Vector& r) {
       x[j] = value;
       residualsAt(problem, x, r);
     };
-    const double lower = parameters[j].lower, upper = parameters[j].upper;
-    double h = kRichardsonStep * scale;
-    if (centre - h >= lower && centre + h <= upper) {
+    const double upper = parameters[j].upper;
+    const DifferenceStep step = differenceStep(problem, parameters, end, c);
+    double h = step.h;
+    if (!step.oneSided) {
       // Both sides inside: (4·D(h/2) − D(h))/3, with D the central difference.
       at(centre + h, plus);
       at(centre - h, minus);
@@ -59,7 +99,6 @@ Matrix endJacobian(Problem& problem, const std::vector<FitParameter>& parameters
           (4 * (plusHalf - minusHalf) / h - (plus - minus) / (2 * h)) / 3;
     } else {
       // Into the feasible side: (−3 r(x) + 4 r(x ± h) − r(x ± 2h)) / (±2h).
-      h = kOneSidedStep * scale;
       const double direction = centre + 2 * h <= upper ? 1.0 : -1.0;
       at(centre + direction * h, plus);
       at(centre + direction * 2 * h, plusHalf);

@@ -14,6 +14,11 @@ namespace fit {
 // order of problem.free).
 Matrix endJacobian(Problem& problem, const std::vector<FitParameter>& parameters, const EndPoint& end);
 
+// For each column of endJacobian, the norm of the error the rounding of the
+// model's values leaves in it: what its differences cannot tell apart.
+std::vector<double> endJacobianNoise(const Problem& problem, const std::vector<FitParameter>& parameters,
+                                     const EndPoint& end);
+
 // Gauss-Newton steps from the search's end over the free parameters off
 // their bounds, each kept only if it lowers the chi-square and stays
 // inside the bounds. Returns the Jacobian at the point kept.

@@ -124,7 +124,8 @@ FitResult fitModel(const ModelFunction& model, const FitData& data,
     // errors are free of that unit, the known-sigma ones carry it.
     const double variance = evidence.finalSumOfSquares / result.degreesOfFreedom;
     result.residualStandardDeviation = std::sqrt(variance) / sigmaReference;
-    const Uncertainty uncertainty = uncertaintyFrom(jacobian, settings.absoluteSigma ? 1.0 : variance);
+    const Uncertainty uncertainty = uncertaintyFrom(jacobian, settings.absoluteSigma ? 1.0 : variance,
+                                                    endJacobianNoise(problem, parameters, end));
     const double errorUnit = settings.absoluteSigma ? sigmaReference : 1.0;
     for (std::size_t a = 0; a < problem.free.size(); ++a) {
       const std::size_t ja = problem.free[a];

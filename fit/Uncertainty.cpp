@@ -1,10 +1,12 @@
 #include "fit/Uncertainty.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace fit {
 
-Uncertainty uncertaintyFrom(const Eigen::MatrixXd& jacobian, double variance) {
+Uncertainty uncertaintyFrom(const Eigen::MatrixXd& jacobian, double variance,
+                            const std::vector<double>& columnNoise) {
   const Eigen::Index p = jacobian.cols();
   Uncertainty result;
   result.standardErrors.assign(static_cast<std::size_t>(p), std::nullopt);
@@ -33,13 +35,18 @@ Uncertainty uncertaintyFrom(const Eigen::MatrixXd& jacobian, double variance) {
   const Eigen::VectorXd& sigma = svd.singularValues();
   const Eigen::MatrixXd& v = svd.matrixV();
   const double largest = sigma.size() > 0 ? sigma[0] : 0;
+  double tolerance = kRankTolerance;
+  for (Eigen::Index c = 0; c < k; ++c) {
+    const auto j = static_cast<std::size_t>(kept[c]);
+    if (j < columnNoise.size()) tolerance = std::max(tolerance, kNoiseMargin * columnNoise[j] / norms[kept[c]]);
+  }
 
   // A parameter with a share in a direction of (near) zero singular value
   // is not determined; the others' covariance is the pseudo-inverse's.
   Eigen::MatrixXd covariance = Eigen::MatrixXd::Zero(k, k);
   std::vector<bool> involved(static_cast<std::size_t>(k), false);
   for (Eigen::Index s = 0; s < k; ++s) {
-    const bool null = s >= sigma.size() || sigma[s] <= kRankTolerance * largest;
+    const bool null = s >= sigma.size() || sigma[s] <= tolerance * largest;
     if (null) {
       for (Eigen::Index c = 0; c < k; ++c) {
         if (v(c, s) * v(c, s) > 1e-6) involved[static_cast<std::size_t>(c)] = true;

@@ -25,8 +25,17 @@ struct Uncertainty {
 // whose parameters the data do fix.
 inline constexpr double kRankTolerance = 1e-8;
 
+// Where a column's rounding error, relative to its length, comes within
+// this factor of the rank tolerance's share, the share is raised to it:
+// columns that differ by no more than their own rounding are not told
+// apart (a parameter near 0 beside larger ones gets a small difference
+// step, and so a noisy column).
+inline constexpr double kNoiseMargin = 10;
+
 // jacobian: m × p, the derivatives of the (weighted) model values;
-// variance: the factor of (JᵀJ)⁻¹, s² or 1 when sigma is known.
-Uncertainty uncertaintyFrom(const Eigen::MatrixXd& jacobian, double variance);
+// variance: the factor of (JᵀJ)⁻¹, s² or 1 when sigma is known;
+// columnNoise, if given: each column's rounding error (its norm).
+Uncertainty uncertaintyFrom(const Eigen::MatrixXd& jacobian, double variance,
+                            const std::vector<double>& columnNoise = {});
 
 }  // namespace fit

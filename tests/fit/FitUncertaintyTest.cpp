@@ -142,6 +142,29 @@ TEST(FitUncertainty, ParametersTheDataCannotSeparateAreUndetermined) {
   EXPECT_NEAR(fit.fitted[1] * fit.fitted[2], 1.1, 1e-7);
 }
 
+// 1.5·t² + a·t + b·t + c: only a + b is determined, wherever a and b end. With a
+// near 0 the end Jacobian's step for it is small, and the rounding of the
+// model's values in its column must not pass for a difference from b's.
+double sumOfSlopes(std::span<const double> x, double t) { return 1.5 * t * t + x[0] * t + x[1] * t + x[2]; }
+
+TEST(FitUncertainty, ParametersEnteringOnlyAsASumAreUndeterminedWhereOneIsNearZero) {
+  // (Abscissae and values with long binary expansions, so that every
+  // evaluation rounds.)
+  std::vector<double> t, y;
+  for (int k = 0; k < 21; ++k) {
+    t.push_back(-1 + k / 10.0);
+    y.push_back(1.5 * t.back() * t.back() - 0.7 * t.back() + 0.3 + 0.01 * std::sin(7.0 * k));
+  }
+  for (const double a : {1.0, 1e-3, 1e-300, 0.0}) {
+    SCOPED_TRACE(a);
+    const fit::FitResult fit = fitFormula(sumOfSlopes, t, y, {{"a", a}, {"b", -0.7}, {"c", 0.3}});
+    ASSERT_TRUE(fit.converged) << fit.message;
+    EXPECT_EQ(fit.undetermined, (std::vector<std::string>{"a", "b"}));
+    EXPECT_FALSE(fit.standardErrors[0].has_value()) << *fit.standardErrors[0];
+    EXPECT_TRUE(fit.standardErrors[2].has_value());
+  }
+}
+
 TEST(FitUncertainty, NoDegreesOfFreedomNoResidualDeviation) {
   // Two points, two parameters: an exact fit with nothing left to estimate
   // the scatter from.
