@@ -24,6 +24,11 @@ namespace {
 constexpr int kValleyProbeBudget = 100;
 constexpr double kValleySlack = 1e-10;
 constexpr double kValleyStep = 0.1;
+// How much lower a floor one step out must be for parameters that have not
+// grown far to count as drifting: well above the rounding and the probe's
+// own search (whose end is good to about 1e-9), well below the fall of a
+// real drift (Osborne 1's valley falls 7e-5 in a doubling).
+constexpr double kValleyFall = 1e-7;
 
 // A drift along a curved valley out to infinity ends where a straight
 // look farther out is much worse: the valley bends. Its floor is followed
@@ -226,6 +231,30 @@ void measureEnd(Problem& problem, const std::vector<FitParameter>& parameters, c
     if (std::fabs(end.x[j]) > kRunawayGrowth * scale) {
       evidence.grewLarge[j] = anyLarge = true;
       farther[j] = 10 * end.x[j];
+    }
+  }
+  // Parameters the data do not determine at an end that is no exact fit
+  // may lie along a valley that falls on outwards, though they have not yet
+  // grown far (Osborne 1's x1 and x2 at ±4000 as x4 → 0, the sum of squares
+  // still falling): followed a step outwards, a lower floor means a drift,
+  // not a minimum. A valley that stays level is a minimum whose undetermined
+  // parameters are named with the uncertainties.
+  if (!anyLarge && !evidence.negligibleResiduals && jacobian.allFinite()) {
+    const Uncertainty uncertainty = uncertaintyFrom(jacobian, 1.0, endJacobianNoise(problem, parameters, end));
+    std::vector<bool> loose(n, false);
+    bool anyLoose = false;
+    for (std::size_t c = 0; c < problem.free.size(); ++c) {
+      const std::size_t j = problem.free[c];
+      if (uncertainty.undetermined[c] && !evidence.zeroColumn[j] && end.x[j] != 0) loose[j] = anyLoose = true;
+    }
+    if (anyLoose) {
+      const std::optional<ValleyStep> next = stepAlongValley(problem, parameters, end.x, loose);
+      if (next && std::isfinite(next->chiSquare) && largestGrown(next->floor, loose) > largestGrown(end.x, loose) &&
+          next->chiSquare < evidence.finalSumOfSquares * (1 - kValleyFall)) {
+        evidence.grewLarge = loose;
+        evidence.fartherIsNoWorse = true;
+        evidence.valleySumOfSquares = next->chiSquare;
+      }
     }
   }
   if (anyLarge) {

@@ -116,6 +116,22 @@ ModelExpectations expectOsborne1() {
                   {"SecondRateFromZero", {"--param", "x5=0"}, "runaway", {"x1 = ", "run off towards infinity"}},
                   {"SmallRates", {"--param", "x4=0.001", "--param", "x5=0.002"}, "runaway",
                    {"x1 = ", "run off towards infinity"}},
+                  // Starts of the random scan (x0 times 10^(−1…2)) that end
+                  // in the same valley with x1 and one height near ∓4000 or
+                  // ±2500, grown less than 1000 times their start, the data
+                  // not determining them and the sum of squares still
+                  // falling outwards (0.0586582 → 0.0586575, 0.0352037 →
+                  // 0.0352036 a step out): a drift, not a minimum.
+                  {"DriftNotYetFarOut",
+                   {"--param", "x1=7.52666", "--param", "x2=20.37001", "--param", "x3=-4.41476", "--param",
+                    "x4=0.00113", "--param", "x5=0.08919"},
+                   "runaway",
+                   {"x1 = ", "x2 = ", "run off towards infinity"}},
+                  {"OtherDriftNotYetFarOut",
+                   {"--param", "x1=32.4404", "--param", "x2=1.38955", "--param", "x3=-48.15264", "--param",
+                    "x4=0.00406", "--param", "x5=0.01302"},
+                   "runaway",
+                   {"x1 = ", "x3 = ", "run off towards infinity"}},
                   // Every point at t = 0, where y = x1 + x2 + x3: fitted
                   // exactly, with only that sum determined; nothing
                   // underflows.
