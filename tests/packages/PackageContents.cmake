@@ -123,8 +123,15 @@ function(tree_binaries tree out)
   set(${out} "${binaries}" PARENT_SCOPE)
 endfunction()
 
-# No symbol table and no debug sections; a .gnu_debuglink to the file in
-# the debug archive that holds them.
+# The notes a stripped binary keeps, as Debian's dh_strip leaves them: the
+# build ID, and in an ELF file the ABI tag and the property note the
+# toolchain makes. The compiler's .comment and any other note go.
+set(kept_notes_elf .note.gnu.build-id .note.ABI-tag .note.gnu.property)
+set(kept_notes_pe .note.gnu.build-id)
+
+# No symbol table, no debug sections, no .comment and no notes but those
+# kept; a .gnu_debuglink to the file in the debug archive that holds the
+# symbols.
 function(check_stripped tree)
   tree_binaries(${tree} binaries)
   foreach(binary IN ITEMS ${program} ${hostlib} ${module})
@@ -138,6 +145,27 @@ function(check_stripped tree)
     string(REGEX MATCHALL " \\.debug[^ \n]*" debug_sections "${sections}")
     if(debug_sections)
       problem("${tree}/${binary} has debug sections:${debug_sections}")
+    endif()
+    file(READ ${tree}/${binary} magic LIMIT 4 HEX)
+    if(magic STREQUAL "7f454c46")
+      set(kept ${kept_notes_elf})
+    else()
+      set(kept ${kept_notes_pe})
+    endif()
+    # objdump -h: "  3 .note.gnu.build-id 00000024  ..." a row per section.
+    string(REGEX MATCHALL "\n *[0-9]+ [^ \n]+" rows "${sections}")
+    set(extra "")
+    foreach(row IN LISTS rows)
+      string(REGEX REPLACE "^\n *[0-9]+ " "" name "${row}")
+      if(name MATCHES "^\\.(comment|note)" AND NOT name IN_LIST kept)
+        list(APPEND extra ${name})
+      endif()
+    endforeach()
+    if(NOT rows)
+      problem("${tree}/${binary}: objdump -h lists no sections:\n${sections}")
+    elseif(extra)
+      list(JOIN extra " " extra)
+      problem("${tree}/${binary} keeps sections that stripping removes: ${extra}")
     endif()
     if(NOT symbols MATCHES "\nSYMBOL TABLE:\nno symbols\n")
       problem("${tree}/${binary} has a symbol table")
