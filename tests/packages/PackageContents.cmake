@@ -1,7 +1,7 @@
 # Checks of what a package's tree holds beyond its layout, for
-# CheckPackages.cmake: the copyright file and the licences, the data sets,
-# and binaries without symbols or debug sections. Each appends what is
-# wrong to the caller's problems.
+# CheckPackages.cmake: the copyright file and the licences it names, the
+# data sets, and binaries without symbols, debug sections or the notes
+# stripping removes. Each appends what is wrong to the caller's problems.
 
 # The licence files a package holds and a phrase each is known by: the
 # copyright files of the Debian packages the compiled-in libraries come
@@ -81,6 +81,72 @@ function(check_licences tree)
       if(at EQUAL -1)
         problem("${file} is not the licence it is named after: no '${phrase}' in it")
       endif()
+    endif()
+  endforeach()
+endfunction()
+
+# The licence files the copyright file names, by their paths relative to
+# it ("licences/X.txt", beside it), are all in the package, and the
+# licences folder holds no file it does not name; each paragraph for what
+# is compiled in (a Files paragraph other than 'Files: *') names the file
+# with that part's copyright in full, as the copyright file says. The
+# licence texts it points to on a Debian system are there.
+function(check_licences_named tree)
+  set(file ${tree}/${copyright})
+  if(NOT EXISTS ${file})
+    return()  # the layout check names it
+  endif()
+  file(READ ${file} text)
+  get_filename_component(beside ${copyright} DIRECTORY)
+  if(beside STREQUAL "" OR beside STREQUAL ".")
+    set(beside "")
+  else()
+    string(APPEND beside /)
+  endif()
+  set(path_pattern "[A-Za-z0-9_.+-]*[A-Za-z0-9_+-]")  # (no full stop at its end)
+
+  string(REGEX MATCHALL "[ (\n]licences/${path_pattern}" references "${text}")
+  set(named "")
+  foreach(reference IN LISTS references)
+    string(SUBSTRING "${reference}" 1 -1 reference)
+    list(APPEND named ${beside}${reference})
+  endforeach()
+  list(REMOVE_DUPLICATES named)
+  if(NOT named)
+    problem("${file} names no licence file (licences/...)")
+  endif()
+  foreach(licence IN LISTS named)
+    if(NOT EXISTS ${tree}/${licence})
+      problem("${file} names ${licence}, which the package does not hold")
+    endif()
+  endforeach()
+  set(held "")
+  if(IS_DIRECTORY ${tree}/${licences_dir})
+    tree_files(${tree}/${licences_dir} held)
+  endif()
+  foreach(licence IN LISTS held)
+    if(NOT ${licences_dir}/${licence} IN_LIST named)
+      problem("${tree}/${licences_dir}/${licence} is not named by ${copyright}")
+    endif()
+  endforeach()
+
+  string(REPLACE ";" "," paragraphs "${text}")  # (a list's separator)
+  string(REGEX REPLACE "\n\n+" ";" paragraphs "${paragraphs}")
+  foreach(paragraph IN LISTS paragraphs)
+    if(NOT paragraph MATCHES "^Files: ([^\n]*)")
+      continue()
+    endif()
+    set(files "${CMAKE_MATCH_1}")
+    if(NOT files STREQUAL "*" AND NOT paragraph MATCHES "[ (\n]licences/${path_pattern}")
+      problem("${file}: the paragraph 'Files: ${files}' names no licence file")
+    endif()
+  endforeach()
+
+  string(REGEX MATCHALL "/usr/share/common-licenses/${path_pattern}" common "${text}")
+  list(REMOVE_DUPLICATES common)
+  foreach(licence IN LISTS common)
+    if(NOT EXISTS ${licence})
+      problem("${file} points to ${licence}, which Debian's base-files does not hold")
     endif()
   endforeach()
 endfunction()
