@@ -1,7 +1,8 @@
 # Checks of what a package's tree holds beyond its layout, for
 # CheckPackages.cmake: the copyright file and the licences it names, the
-# data sets, and binaries without symbols, debug sections or the notes
-# stripping removes. Each appends what is wrong to the caller's problems.
+# manual page's title line, the data sets, and binaries without symbols,
+# debug sections or the notes stripping removes. Each appends what is
+# wrong to the caller's problems.
 
 # The licence files a package holds and a phrase each is known by: the
 # copyright files of the Debian packages the compiled-in libraries come
@@ -149,6 +150,80 @@ function(check_licences_named tree)
       problem("${file} points to ${licence}, which Debian's base-files does not hold")
     endif()
   endforeach()
+endfunction()
+
+# The manual page's title line, .TH name section date source manual: its
+# name and section those of the page's file, its date that of the latest
+# entry of packaging/changelog as Debian's dpkg-parsechangelog reads it
+# (written "23 Dec 2026" or "2026-12-23"), its source "testmodels <version>".
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+function(date_numbers text out)
+  if(text MATCHES "^([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9])$")
+    list(FIND months "${CMAKE_MATCH_2}" month)
+    math(EXPR month "${month} + 1")
+    math(EXPR day "${CMAKE_MATCH_1}")
+    set(${out} "${CMAKE_MATCH_3}-${month}-${day}" PARENT_SCOPE)
+  elseif(text MATCHES "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
+    math(EXPR month "${CMAKE_MATCH_2}")
+    math(EXPR day "${CMAKE_MATCH_3}")
+    set(${out} "${CMAKE_MATCH_1}-${month}-${day}" PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
+endfunction()
+if(manual_page)
+  set(changelog ${SOURCE_DIR}/packaging/changelog)
+  execute_process(COMMAND dpkg-parsechangelog -l ${changelog} -S Date
+                  OUTPUT_VARIABLE released OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  # RFC 5322: "Wed, 23 Dec 2026 06:37:32 +0000".
+  if(NOT released MATCHES "^[A-Z][a-z][a-z], ([0-9]+ [A-Z][a-z][a-z] [0-9]+) ")
+    message(FATAL_ERROR "${changelog}: the latest entry's date '${released}' is not RFC 5322")
+  endif()
+  set(released_text "${CMAKE_MATCH_1}")
+  date_numbers("${released_text}" released)
+  get_filename_component(page_name ${manual_page} NAME)
+  string(REGEX MATCH "^(.+)\\.([1-9])$" page_name "${page_name}")
+  set(page_title ${CMAKE_MATCH_1})
+  set(page_section ${CMAKE_MATCH_2})
+endif()
+
+function(check_manual_page tree)
+  if(EXISTS ${tree}/${manual_page})
+    set(page ${tree}/${manual_page})
+    file(READ ${page} text)
+  elseif(EXISTS ${tree}/${manual_page}.gz)
+    set(page ${tree}/${manual_page}.gz)
+    execute_process(COMMAND gzip -dc ${page} OUTPUT_VARIABLE text COMMAND_ERROR_IS_FATAL ANY)
+  else()
+    return()  # the layout check names it
+  endif()
+  if(NOT text MATCHES "(^|\n)\\.TH ([^\n]*)")
+    problem("${page} has no title line (.TH)")
+    return()
+  endif()
+  set(line "${CMAKE_MATCH_2}")
+  string(REGEX MATCHALL "\"[^\"]*\"|[^ \"]+" fields "${line}")
+  list(TRANSFORM fields REPLACE "^\"(.*)\"$" "\\1")
+  list(LENGTH fields count)
+  if(count LESS 4)
+    problem("${page}: the title line '.TH ${line}' lacks its date or source")
+    return()
+  endif()
+  list(GET fields 0 title)
+  list(GET fields 1 section)
+  list(GET fields 2 date)
+  list(GET fields 3 source)
+  string(TOLOWER "${title}" title)
+  if(NOT title STREQUAL page_title OR NOT section STREQUAL page_section)
+    problem("${page}: the title line '.TH ${line}' is not for ${page_title}(${page_section})")
+  endif()
+  date_numbers("${date}" numbers)
+  if(NOT numbers STREQUAL released)
+    problem("${page}: the title line's date '${date}' is not that of the latest changelog entry, ${released_text}")
+  endif()
+  if(NOT source STREQUAL "testmodels ${VERSION}")
+    problem("${page}: the title line's source '${source}' is not 'testmodels ${VERSION}'")
+  endif()
 endfunction()
 
 # The data sets of the models' build lines, as published in their folders.
