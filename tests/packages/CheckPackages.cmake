@@ -1,9 +1,10 @@
 # Packs the build with its own CPack configuration and checks what a user
 # gets: the archive's name and layout (the module alone in its folder, the
 # substitute libCalvexCom only beside modelhost, the documents, licences,
-# data and manual page where the README says), the unpacked modelhost
-# evaluating through the unpacked module from another directory, binaries
-# without symbols and their symbols in the debug archive, the packaged
+# data and manual page where the README says, and nothing more), the
+# unpacked modelhost evaluating through the unpacked module from another
+# directory, binaries without symbols and their symbols in the debug
+# archive, the packaged
 # libraries' export tables, and on Windows the version resources; on Linux
 # the installed tree and the .deb holding the same files, the .deb
 # unpacked into a scratch root and run from there, its control fields and
@@ -87,11 +88,17 @@ foreach(archive IN LISTS archives)
   endif()
 endforeach()
 
-# The layout rules, for any tree.
+# The layout rules, for any tree: the files a user is told about, and
+# nothing else (the licences folder holds what the copyright file names).
 function(check_layout what files)
   foreach(file IN LISTS required)
     if(NOT file IN_LIST files)
       problem("${what}: no ${file}")
+    endif()
+  endforeach()
+  foreach(file IN LISTS files)
+    if(NOT file IN_LIST required AND NOT file MATCHES "^${licences_dir}/")
+      problem("${what}: ${file} is none of the files the package is to hold")
     endif()
   endforeach()
   set(in_module_folder ${files})
