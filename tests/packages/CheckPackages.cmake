@@ -2,13 +2,16 @@
 # gets: the archive's name and layout (the module alone in its folder, the
 # substitute libCalvexCom only beside modelhost, the documents, licences,
 # data and manual page where the README says, and nothing more), the
+# licences being those the copyright file names, the manual page's title
+# line with the version and the latest changelog entry's date, the
 # unpacked modelhost evaluating through the unpacked module from another
-# directory, binaries without symbols and their symbols in the debug
-# archive (the files their .gnu_debuglink names, CRC and all), the
-# packaged libraries' export tables, and on Windows the version resources;
-# on Linux the installed tree and the .deb holding the same files, the .deb
-# unpacked into a scratch root and run from there, its control fields and
-# changelog, and lintian finding nothing.
+# directory, binaries without symbols, .comment or notes Debian's strip
+# removes and their symbols in the debug archive (the files their
+# .gnu_debuglink names, CRC and all), the packaged libraries' export
+# tables, and on Windows the version resources; on Linux the installed
+# tree and the .deb holding the same files, the .deb unpacked into a
+# scratch root and run from there, its control fields and changelog, and
+# lintian finding nothing.
 #
 #   cmake -DPLATFORM=linux|win32 -DBINARY_DIR=... -DSOURCE_DIR=... -DCPACK=...
 #         -DVERSION=x.y.z -DMODEL_FACTS=.../generated/Models.cmake
