@@ -90,7 +90,7 @@ endfunction()
 # it ("licences/X.txt", beside it), are all in the package, and the
 # licences folder holds no file it does not name; each paragraph for what
 # is compiled in (a Files paragraph other than 'Files: *') names the file
-# with that part's copyright in full, as the copyright file says. The
+# with that library's copyright in full, as the copyright file says. The
 # licence texts it points to on a Debian system are there.
 function(check_licences_named tree)
   set(file ${tree}/${copyright})
