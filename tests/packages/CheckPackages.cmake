@@ -1,13 +1,17 @@
 # Packs the build with its own CPack configuration and checks what a user
 # gets: the archive's name and layout (the module alone in its folder, the
 # substitute libCalvexCom only beside modelhost, the documents, licences,
-# data and manual page where the README says), the unpacked modelhost
-# evaluating through the unpacked module from another directory, binaries
-# without symbols and their symbols in the debug archive, the packaged
-# libraries' export tables, and on Windows the version resources; on Linux
-# the installed tree and the .deb holding the same files, the .deb
-# unpacked into a scratch root and run from there, its control fields and
-# changelog, and lintian finding nothing.
+# data and manual page where the README says, and nothing more), the
+# licences being those the copyright file names, the manual page's title
+# line with the version and the latest changelog entry's date, the
+# unpacked modelhost evaluating through the unpacked module from another
+# directory, binaries without symbols, .comment or notes Debian's strip
+# removes and their symbols in the debug archive (the files their
+# .gnu_debuglink names, CRC and all), the packaged libraries' export
+# tables, and on Windows the version resources; on Linux the installed
+# tree and the .deb holding the same files, the .deb unpacked into a
+# scratch root and run from there, its control fields and changelog, and
+# lintian finding nothing.
 #
 #   cmake -DPLATFORM=linux|win32 -DBINARY_DIR=... -DSOURCE_DIR=... -DCPACK=...
 #         -DVERSION=x.y.z -DMODEL_FACTS=.../generated/Models.cmake
@@ -87,11 +91,17 @@ foreach(archive IN LISTS archives)
   endif()
 endforeach()
 
-# The layout rules, for any tree.
+# The layout rules, for any tree: the files a user is told about, and
+# nothing else (the licences folder holds what the copyright file names).
 function(check_layout what files)
   foreach(file IN LISTS required)
     if(NOT file IN_LIST files)
       problem("${what}: no ${file}")
+    endif()
+  endforeach()
+  foreach(file IN LISTS files)
+    if(NOT file IN_LIST required AND NOT file MATCHES "^${licences_dir}/")
+      problem("${what}: ${file} is none of the files the package is to hold")
     endif()
   endforeach()
   set(in_module_folder ${files})
@@ -209,14 +219,64 @@ endif()
 foreach(tree IN LISTS trees)
   check_copyright(${tree})
   check_licences(${tree})
+  check_licences_named(${tree})
   check_data(${tree})
+  if(manual_page)
+    check_manual_page(${tree})
+  endif()
   if(NOT tree STREQUAL "${work}/installed")
     check_stripped(${tree})
   endif()
 endforeach()
 
+# The CRC-32 of a file as a .gnu_debuglink holds it, 8 hex digits in
+# little-endian order: the trailer of the file's gzip stream.
+function(file_crc32 file out)
+  set(gz ${work}/crc32.gz)
+  file(ARCHIVE_CREATE OUTPUT ${gz} PATHS ${file} FORMAT raw COMPRESSION GZip)
+  file(SIZE ${gz} size)
+  math(EXPR at "${size} - 8")
+  file(READ ${gz} crc OFFSET ${at} LIMIT 4 HEX)
+  file(REMOVE ${gz})
+  set(${out} ${crc} PARENT_SCOPE)
+endfunction()
+
+# gdb takes the file a binary's .gnu_debuglink names, beside the binary,
+# only if the CRC-32 the link holds is that file's. The link: the name, a
+# NUL, padding to four bytes, the CRC.
+function(check_debuglink binary symbols_file)
+  execute_process(COMMAND ${OBJDUMP} -s -j .gnu_debuglink ${work}/unpacked/${package}/${binary}
+                  OUTPUT_VARIABLE dump RESULT_VARIABLE status ERROR_VARIABLE err)
+  # " 0000 6d6f6465 6c686f73 742e6465 62756700  modelhost.debug." for 16 bytes.
+  string(REGEX MATCHALL "\n [0-9a-f]+ [^\n]*" rows "${dump}")
+  set(link "")
+  foreach(row IN LISTS rows)
+    string(REGEX REPLACE "^\n [0-9a-f]+ " "" row "${row}")
+    string(SUBSTRING "${row}" 0 35 row)
+    string(REPLACE " " "" row "${row}")
+    string(APPEND link "${row}")
+  endforeach()
+  get_filename_component(name ${symbols_file} NAME)
+  string(HEX "${name}" expected)
+  string(LENGTH "${name}" length)
+  math(EXPR padding "(4 - (${length} + 1) % 4) % 4 + 1")
+  string(REPEAT "00" ${padding} nuls)
+  file_crc32(${symbols_file} crc)
+  string(LENGTH "${expected}${nuls}" name_length)
+  string(SUBSTRING "${link}" 0 ${name_length} link_name)
+  if(NOT status EQUAL 0 OR NOT link_name STREQUAL "${expected}${nuls}")
+    problem("${package}/${binary}: its .gnu_debuglink does not name ${name}:\n${dump}${err}")
+    return()
+  endif()
+  string(SUBSTRING "${link}" ${name_length} -1 link_crc)
+  if(NOT link_crc STREQUAL crc)
+    problem("${package}/${binary}: its .gnu_debuglink's CRC-32 ${link_crc} is not that of ${debug_archive}'s ${binary}.debug, ${crc}; gdb would not load it")
+  endif()
+endfunction()
+
 # The symbols, in the debug archive: under the package's top folder, each
-# binary's file of symbols at its path with .debug added.
+# binary's file of symbols at its path with .debug added, the one its
+# .gnu_debuglink names.
 if(NOT EXISTS ${work}/packages/${debug_archive})
   problem("cpack made no ${debug_archive}")
 else()
@@ -233,6 +293,7 @@ else()
     if(symbols MATCHES "\nno symbols\n" OR NOT symbols MATCHES "\nSYMBOL TABLE:\n")
       problem("${debug_archive}: ${binary}.debug holds no symbols")
     endif()
+    check_debuglink(${binary} ${symbols_file})
   endforeach()
 endif()
 

@@ -1,6 +1,7 @@
 # Checks of what a package's tree holds beyond its layout, for
-# CheckPackages.cmake: the copyright file and the licences, the data sets,
-# and binaries without symbols or debug sections. Each appends what is
+# CheckPackages.cmake: the copyright file and the licences it names, the
+# manual page's title line, the data sets, and binaries without symbols,
+# debug sections or the notes stripping removes. Each appends what is
 # wrong to the caller's problems.
 
 # The licence files a package holds and a phrase each is known by: the
@@ -85,6 +86,146 @@ function(check_licences tree)
   endforeach()
 endfunction()
 
+# The licence files the copyright file names, by their paths relative to
+# it ("licences/X.txt", beside it), are all in the package, and the
+# licences folder holds no file it does not name; each paragraph for what
+# is compiled in (a Files paragraph other than 'Files: *') names the file
+# with that library's copyright in full, as the copyright file says. The
+# licence texts it points to on a Debian system are there.
+function(check_licences_named tree)
+  set(file ${tree}/${copyright})
+  if(NOT EXISTS ${file})
+    return()  # the layout check names it
+  endif()
+  file(READ ${file} text)
+  get_filename_component(beside ${copyright} DIRECTORY)
+  if(beside STREQUAL "" OR beside STREQUAL ".")
+    set(beside "")
+  else()
+    string(APPEND beside /)
+  endif()
+  set(path_pattern "[A-Za-z0-9_.+-]*[A-Za-z0-9_+-]")  # (no full stop at its end)
+
+  string(REGEX MATCHALL "[ (\n]licences/${path_pattern}" references "${text}")
+  set(named "")
+  foreach(reference IN LISTS references)
+    string(SUBSTRING "${reference}" 1 -1 reference)
+    list(APPEND named ${beside}${reference})
+  endforeach()
+  list(REMOVE_DUPLICATES named)
+  if(NOT named)
+    problem("${file} names no licence file (licences/...)")
+  endif()
+  foreach(licence IN LISTS named)
+    if(NOT EXISTS ${tree}/${licence})
+      problem("${file} names ${licence}, which the package does not hold")
+    endif()
+  endforeach()
+  set(held "")
+  if(IS_DIRECTORY ${tree}/${licences_dir})
+    tree_files(${tree}/${licences_dir} held)
+  endif()
+  foreach(licence IN LISTS held)
+    if(NOT ${licences_dir}/${licence} IN_LIST named)
+      problem("${tree}/${licences_dir}/${licence} is not named by ${copyright}")
+    endif()
+  endforeach()
+
+  string(REPLACE ";" "," paragraphs "${text}")  # (a list's separator)
+  string(REGEX REPLACE "\n\n+" ";" paragraphs "${paragraphs}")
+  foreach(paragraph IN LISTS paragraphs)
+    if(NOT paragraph MATCHES "^Files: ([^\n]*)")
+      continue()
+    endif()
+    set(files "${CMAKE_MATCH_1}")
+    if(NOT files STREQUAL "*" AND NOT paragraph MATCHES "[ (\n]licences/${path_pattern}")
+      problem("${file}: the paragraph 'Files: ${files}' names no licence file")
+    endif()
+  endforeach()
+
+  string(REGEX MATCHALL "/usr/share/common-licenses/${path_pattern}" common "${text}")
+  list(REMOVE_DUPLICATES common)
+  foreach(licence IN LISTS common)
+    if(NOT EXISTS ${licence})
+      problem("${file} points to ${licence}, which Debian's base-files does not hold")
+    endif()
+  endforeach()
+endfunction()
+
+# The manual page's title line, .TH name section date source manual: its
+# name and section those of the page's file, its date that of the latest
+# entry of packaging/changelog as Debian's dpkg-parsechangelog reads it
+# (written "23 Dec 2026" or "2026-12-23"), its source "testmodels <version>".
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+function(date_numbers text out)
+  if(text MATCHES "^([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9])$")
+    list(FIND months "${CMAKE_MATCH_2}" month)
+    math(EXPR month "${month} + 1")
+    math(EXPR day "${CMAKE_MATCH_1}")
+    set(${out} "${CMAKE_MATCH_3}-${month}-${day}" PARENT_SCOPE)
+  elseif(text MATCHES "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
+    math(EXPR month "${CMAKE_MATCH_2}")
+    math(EXPR day "${CMAKE_MATCH_3}")
+    set(${out} "${CMAKE_MATCH_1}-${month}-${day}" PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
+endfunction()
+if(manual_page)
+  set(changelog ${SOURCE_DIR}/packaging/changelog)
+  execute_process(COMMAND dpkg-parsechangelog -l ${changelog} -S Date
+                  OUTPUT_VARIABLE released OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  # RFC 5322: "Wed, 23 Dec 2026 06:37:32 +0000".
+  if(NOT released MATCHES "^[A-Z][a-z][a-z], ([0-9]+ [A-Z][a-z][a-z] [0-9]+) ")
+    message(FATAL_ERROR "${changelog}: the latest entry's date '${released}' is not RFC 5322")
+  endif()
+  set(released_text "${CMAKE_MATCH_1}")
+  date_numbers("${released_text}" released)
+  get_filename_component(page_name ${manual_page} NAME)
+  string(REGEX MATCH "^(.+)\\.([1-9])$" page_name "${page_name}")
+  set(page_title ${CMAKE_MATCH_1})
+  set(page_section ${CMAKE_MATCH_2})
+endif()
+
+function(check_manual_page tree)
+  if(EXISTS ${tree}/${manual_page})
+    set(page ${tree}/${manual_page})
+    file(READ ${page} text)
+  elseif(EXISTS ${tree}/${manual_page}.gz)
+    set(page ${tree}/${manual_page}.gz)
+    execute_process(COMMAND gzip -dc ${page} OUTPUT_VARIABLE text COMMAND_ERROR_IS_FATAL ANY)
+  else()
+    return()  # the layout check names it
+  endif()
+  if(NOT text MATCHES "(^|\n)\\.TH ([^\n]*)")
+    problem("${page} has no title line (.TH)")
+    return()
+  endif()
+  set(line "${CMAKE_MATCH_2}")
+  string(REGEX MATCHALL "\"[^\"]*\"|[^ \"]+" fields "${line}")
+  list(TRANSFORM fields REPLACE "^\"(.*)\"$" "\\1")
+  list(LENGTH fields count)
+  if(count LESS 4)
+    problem("${page}: the title line '.TH ${line}' lacks its date or source")
+    return()
+  endif()
+  list(GET fields 0 title)
+  list(GET fields 1 section)
+  list(GET fields 2 date)
+  list(GET fields 3 source)
+  string(TOLOWER "${title}" title)
+  if(NOT title STREQUAL page_title OR NOT section STREQUAL page_section)
+    problem("${page}: the title line '.TH ${line}' is not for ${page_title}(${page_section})")
+  endif()
+  date_numbers("${date}" numbers)
+  if(NOT numbers STREQUAL released)
+    problem("${page}: the title line's date '${date}' is not that of the latest changelog entry, ${released_text}")
+  endif()
+  if(NOT source STREQUAL "testmodels ${VERSION}")
+    problem("${page}: the title line's source '${source}' is not 'testmodels ${VERSION}'")
+  endif()
+endfunction()
+
 # The data sets of the models' build lines, as published in their folders.
 set(data_files "")
 set(data_sources "")
@@ -123,8 +264,15 @@ function(tree_binaries tree out)
   set(${out} "${binaries}" PARENT_SCOPE)
 endfunction()
 
-# No symbol table and no debug sections; a .gnu_debuglink to the file in
-# the debug archive that holds them.
+# The notes a stripped binary keeps, as Debian's dh_strip leaves them: the
+# build ID, and in an ELF file the ABI tag and the property note the
+# toolchain makes. The compiler's .comment and any other note go.
+set(kept_notes_elf .note.gnu.build-id .note.ABI-tag .note.gnu.property)
+set(kept_notes_pe .note.gnu.build-id)
+
+# No symbol table, no debug sections, no .comment and no notes but those
+# kept; a .gnu_debuglink to the file in the debug archive that holds the
+# symbols.
 function(check_stripped tree)
   tree_binaries(${tree} binaries)
   foreach(binary IN ITEMS ${program} ${hostlib} ${module})
@@ -138,6 +286,27 @@ function(check_stripped tree)
     string(REGEX MATCHALL " \\.debug[^ \n]*" debug_sections "${sections}")
     if(debug_sections)
       problem("${tree}/${binary} has debug sections:${debug_sections}")
+    endif()
+    file(READ ${tree}/${binary} magic LIMIT 4 HEX)
+    if(magic STREQUAL "7f454c46")
+      set(kept ${kept_notes_elf})
+    else()
+      set(kept ${kept_notes_pe})
+    endif()
+    # objdump -h: "  3 .note.gnu.build-id 00000024  ..." a row per section.
+    string(REGEX MATCHALL "\n *[0-9]+ [^ \n]+" rows "${sections}")
+    set(extra "")
+    foreach(row IN LISTS rows)
+      string(REGEX REPLACE "^\n *[0-9]+ " "" name "${row}")
+      if(name MATCHES "^\\.(comment|note)" AND NOT name IN_LIST kept)
+        list(APPEND extra ${name})
+      endif()
+    endforeach()
+    if(NOT rows)
+      problem("${tree}/${binary}: objdump -h lists no sections:\n${sections}")
+    elseif(extra)
+      list(JOIN extra " " extra)
+      problem("${tree}/${binary} keeps sections that stripping removes: ${extra}")
     endif()
     if(NOT symbols MATCHES "\nSYMBOL TABLE:\nno symbols\n")
       problem("${tree}/${binary} has a symbol table")
