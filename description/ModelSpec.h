@@ -43,6 +43,9 @@ struct PublishedFit {
   std::optional<double> certifiedMinimumSumOfSquares{};
   // The published limit of f where parameters run off to infinity.
   std::optional<double> limitAtInfinity{};
+  // Other local minima fits from starts around x0 end at, as measured
+  // here (the literature lists none): their sums of squares.
+  std::vector<double> localMinima{};
 };
 
 struct ModelSpec {

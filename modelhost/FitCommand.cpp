@@ -2,8 +2,8 @@
 // curves fitted to their published data from several starts and compared
 // with the published and certified ends.
 #include <algorithm>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <iomanip>
 #include <memory>
 #include <new>
@@ -163,6 +163,27 @@ int runSurfaceFit(const FitOptions& options, const host::ModelSpec& model, std::
   });
 }
 
+// A minimum of a curve's published data, all its parameters free, above
+// the published minimum is a local one: said so, with the published value
+// and, where the model's description lists it, as a known local minimum.
+void noteLocalMinimum(const FitOptions& options, const host::ModelSpec& model, fit::FitResult& fit) {
+  const bool ownProblem = options.data.empty() && options.parameters.fixed.empty() &&
+                          options.parameters.lower.empty() && options.parameters.upper.empty();
+  if (!ownProblem || !model.published || fit.verdict != fit::FitVerdict::minimum) return;
+  const double published = model.published->minimumSumOfSquares, reached = fit.sumOfSquares();
+  constexpr double kPublishedDigits = 1e-5;  // the literature's six digits, and room
+  if (!(reached > published * (1 + kPublishedDigits))) return;
+  bool known = false;
+  for (double local : model.published->localMinima) {
+    known = known || std::fabs(reached - local) <= kPublishedDigits * local;
+  }
+  std::ostringstream note;
+  note.precision(6);
+  note << "; a local minimum" << (known ? " (one the fits of " + model.alias + " are known to meet)" : "")
+       << ": the published minimum is lower, " << published << "; try another start";
+  fit.message += note.str();
+}
+
 int runFit(const FitOptions& options, std::istream& in, std::ostream& out) {
   const host::ModelSpec& model = requireModel(options.model);
   if (model.kind == host::ModelKind::surface) return runSurfaceFit(options, model, in, out);
@@ -174,10 +195,11 @@ int runFit(const FitOptions& options, std::istream& in, std::ostream& out) {
 
   const host::ModelModule module(modulePath(options.module));
   const host::ModelEntries entries = module.entries(model.prefix);
-  const fit::FitResult fit = fitWithin(data.t.size(), data.source, [&] {
+  fit::FitResult fit = fitWithin(data.t.size(), data.source, [&] {
     return fit::fitCurve(entries, model, {data.t, data.y, data.sigma}, parameters,
                          fit::FitSettings{budget, options.absoluteSigma});
   });
+  noteLocalMinimum(options, model, fit);
   return report(options, model, data, data.t.size(), fit, out, [&] {
     if (plot) drawFit(*plot, entries, model, data, fit);
   });

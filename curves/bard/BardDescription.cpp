@@ -18,7 +18,14 @@ ModelSpec describeBard() {
                                  {scaledStart(model.parameters, 10, ExpectedEnd::runaway),
                                   scaledStart(model.parameters, 100, ExpectedEnd::runaway)},
                                  std::nullopt,
-                                 17.4286};
+                                 17.4286,
+                                 // With x2 < 0 < x3 the denominator changes
+                                 // sign between two abscissae (between t = 6
+                                 // and 7, and between 1 and 2): a pole
+                                 // between the data, and a local minimum
+                                 // each, which fits from x0 times 10^(−1…2)
+                                 // meet.
+                                 {0.932775, 1.00382}};
   return model;
 }
 

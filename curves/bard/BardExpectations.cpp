@@ -110,6 +110,16 @@ ModelExpectations expectBard() {
                   // + w·x3 is 0 there.
                   {"PointAtThePole", {}, "non_finite_start", {"point 4", "not defined there", "remove those points"},
                    "t,y\n1,0.14\n2,0.18\n3,0.22\n16,2.5\n5,0.29\n"},
+                  // Starts of the random scan (x0 times 10^(−1…2)) that end
+                  // at local minima with a pole between two abscissae
+                  // (x2 < 0 < x3), f = 0.932775 and 1.00382: minima, named
+                  // as local ones beside the published 8.21487e-3.
+                  {"LocalMinimumWithAPoleBetweenSixAndSeven",
+                   {"--param", "x1=0.46971", "--param", "x2=0.19426", "--param", "x3=88.89956"}, "minimum",
+                   {"a local minimum (one the fits of bard are known to meet)", "0.00821487"}},
+                  {"LocalMinimumWithAPoleBetweenOneAndTwo",
+                   {"--param", "x1=0.28182", "--param", "x2=0.13383", "--param", "x3=8.86191"}, "minimum",
+                   {"a local minimum (one the fits of bard are known to meet)", "0.00821487"}},
                   // x2 = x3 = 0 makes the denominator 0 at every point, for
                   // any x1: the fixed values are the cause, not the data.
                   {"DenominatorFixedAtZero", {"--fix", "x2=0", "--fix", "x3=0"}, "non_finite_start",
