@@ -141,3 +141,19 @@ for folder, case in model_cases.load("surfaces"):
         correlation.insert(k, [mp.mpf(0)] * (len(c)))
     print(f"{prefix} .exactMinimum = ExactMinimum{{{literal(ss)}, {literals(c)}}},")
     print(f"{prefix} .exactUncertainty = ExactUncertainty{{{uncertainty_literal(s, dof, errors, correlation)}}},")
+    if hasattr(case, "WEIGHTED"):
+        # The same points weighted by a cycle of sigmas, the fixed
+        # coefficients as above (their errors 0).
+        cycle = case.WEIGHTED
+        sigma_text = [cycle[i % len(cycle)] for i in range(len(z))]
+        sigma = [mp.mpf(float(v)) for v in sigma_text]
+        free_start = [v for k, v in enumerate(c) if k not in fixed]
+        cw, chi2 = solve(free_model, where, z, free_start, sigma)
+        scaled = uncertainty(free_model, where, z, cw, chi2, sigma)[2]
+        absolute = uncertainty(free_model, where, z, cw, chi2, sigma, absolute=True)[2]
+        for k in sorted(fixed):
+            cw.insert(k, mp.mpf(fixed[k]))
+            scaled.insert(k, mp.mpf(0))
+            absolute.insert(k, mp.mpf(0))
+        print(f"{prefix} .weightedFit = WeightedFit{{{{{', '.join(sigma_text)}}}, {literal(chi2)}, "
+              f"{literals(cw)}, {literals(scaled)}, {literals(absolute)}}},")

@@ -9,6 +9,8 @@ PREFIX = "Paraboloid"
 COEFFICIENTS = [1.5, -0.5, 0.25, 2.0, -1.0, 0.5]
 GRID = (11, 9, (-1.0, 1.0), (-1.0, 1.0))
 FIXED = {}  # coefficients held fixed (index: value), as the fit is told with --fix
+# The sigmas of the weighted fit of the same points, a cycle over them.
+WEIGHTED = ["0.01", "0.02", "0.005"]
 NEAR = [1.5, -0.5, 0.25, 2, -1, 0.5]
 
 

@@ -11,6 +11,8 @@ PREFIX = "Test3D2"
 COEFFICIENTS = [1.0, 0.9, 0.6, 1.1, 0.15, 0.8]
 GRID = (13, 11, (-1.5, 1.5), (-1.0, 1.2))
 FIXED = {0: 1}  # coefficients held fixed (index: value), as the fit is told with --fix
+# The sigmas of the weighted fit of the same points, a cycle over them.
+WEIGHTED = ["0.001", "0.003", "0.002", "0.004"]
 NEAR = [0.9, 0.6, 1.1, 0.15, 0.8]
 
 
