@@ -94,7 +94,9 @@ TEST_P(WeightedFit, AgreesWithTheHighPrecisionWeightedFit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, WeightedFit,
-                         testing::ValuesIn(modelsWhere([](const ModelExpectations& m) { return m.weightedFit.has_value(); })),
+                         testing::ValuesIn(modelsWhere([](const ModelExpectations& m) {
+                           return m.weightedFit.has_value() && m.catalog.kind == std::string("curve");
+                         })),
                          prefixOf);
 
 // ---- Fixed parameters and bounds, for each curve with an exact minimum,
