@@ -10,9 +10,11 @@
 #include <limits>
 #include <string>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "fit/Fit.h"
+#include "fit/Uncertainty.h"
 
 namespace {
 
@@ -172,6 +174,63 @@ TEST(FitUncertainty, NoDegreesOfFreedomNoResidualDeviation) {
   EXPECT_EQ(fit.degreesOfFreedom, 0);
   EXPECT_FALSE(fit.residualStandardDeviation.has_value());
   EXPECT_FALSE(fit.standardErrors[0].has_value());
+}
+
+}  // namespace
+
+namespace {
+
+// Two unit columns at an angle θ have singular values √(1 ± cos θ), whose
+// ratio is tan(θ/2): just above the rank tolerance the pair is determined,
+// just below it is not.
+TEST(FitUncertaintyThresholds, TwoColumnsAtAnAngleAreDeterminedDownToTheRankTolerance) {
+  for (const auto& [ratio, determined] : {std::pair{2 * fit::kRankTolerance, true},
+                                          std::pair{fit::kRankTolerance / 2, false}}) {
+    SCOPED_TRACE(ratio);
+    const double theta = 2 * std::atan(ratio);
+    Eigen::MatrixXd j(3, 2);
+    j << 1, std::cos(theta), 0, std::sin(theta), 0, 0;
+    const fit::Uncertainty u = fit::uncertaintyFrom(j, 1.0);
+    EXPECT_EQ(u.undetermined, (std::vector<bool>{!determined, !determined}));
+    EXPECT_EQ(u.standardErrors[0].has_value(), determined);
+  }
+}
+
+// Columns a, b = a + ε·c, c: the null direction is (1, −|b|, ε) over the
+// scaled columns, in which c's share is ε²/(1 + |b|² + ε²). A share above
+// 1e-6 leaves c undetermined with a and b; below it c is determined.
+TEST(FitUncertaintyThresholds, AColumnIsUndeterminedWhereItsShareOfANullDirectionPassesOneInAMillion) {
+  for (const auto& [epsilon, determined] : {std::pair{2e-3, false}, std::pair{1e-3, true}}) {
+    SCOPED_TRACE(epsilon);
+    Eigen::MatrixXd j(4, 3);
+    j << 1, 1, 0, 0, epsilon, 1, 0, 0, 0, 0, 0, 0;
+    j(3, 2) = 0;
+    const fit::Uncertainty u = fit::uncertaintyFrom(j, 1.0);
+    EXPECT_TRUE(u.undetermined[0]);
+    EXPECT_TRUE(u.undetermined[1]);
+    EXPECT_EQ(u.undetermined[2], !determined);
+  }
+}
+
+// With a parameter fixed, the undetermined ones are named by their own
+// names: a·t + b·t + c with c fixed leaves a and b, not a shifted pair.
+TEST(FitUncertaintyThresholds, UndeterminedParametersAreNamedWhenOthersAreFixed) {
+  std::vector<double> t, y;
+  for (int k = 0; k < 9; ++k) {
+    t.push_back(k / 4.0);
+    y.push_back(0.3 + 0.7 * t.back() + 0.01 * std::sin(3.0 * k));
+  }
+  std::vector<double> values(t.size());
+  const fit::ModelFunction model = [&](std::span<const double> x) {
+    for (std::size_t i = 0; i < t.size(); ++i) values[i] = x[0] + x[1] * t[i] + x[2] * t[i];
+    return std::span<const double>(values);
+  };
+  std::vector<FitParameter> parameters{{"c", 0.3}, {"a", 0.2}, {"b", 0.4}};
+  parameters[0].fixed = true;
+  const fit::FitResult fit = fit::fitModel(model, {y, {}}, parameters);
+  ASSERT_TRUE(fit.converged) << fit.message;
+  EXPECT_EQ(fit.undetermined, (std::vector<std::string>{"a", "b"}));
+  EXPECT_NE(fit.message.find("do not determine a, b"), std::string::npos) << fit.message;
 }
 
 }  // namespace
