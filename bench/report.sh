@@ -12,9 +12,9 @@ repetitions=15
 
 cmake --preset linux > /dev/null
 cmake --build --preset linux -j "$(nproc)" --target testmodels_bench testmodels_count modelhost > /dev/null
-# The models with their kinds ("Osb1:curve ..."), the curves' published
-# sizes ("Osb1/33 ...") and the models with built-in data to fit, from the
-# catalog.
+# The models with their kinds ("PREFIX:curve ..."), the curves' published
+# sizes ("PREFIX/POINTS ...") and the models with built-in data to fit, from
+# the catalog.
 listing=$(bash bench/model-list.sh ./build/linux/modelhost)
 models=$(awk '{ printf "%s%s:%s", sep, $1, $2; sep = " " }' <<< "$listing")
 published=$(awk '$2 == "curve" { printf "%s%s/%s", sep, $1, $3; sep = " " }' <<< "$listing")

@@ -9,6 +9,7 @@ points the benchmarks fit, from the same start. Prints one line per fit:
 
     python3 bench/scipy-surface-fit.py MODEL FILE C1 C2 C3 C4 C5 C6
 """
+import pathlib
 import statistics
 import sys
 import time
@@ -16,12 +17,12 @@ import time
 import numpy as np
 from scipy.optimize import least_squares
 
-FORMULAS = {
-    # As the models evaluate them, left to right.
-    "Paraboloid": lambda c, x, y: ((((c[0] * x * x + c[1] * y * y) + c[2] * x * y) + c[3] * x) + c[4] * y) + c[5],
-    "Test3D2": lambda c, x, y: c[0] / ((c[1] * x * x + c[3] * y * y - c[2] * c[2]) ** 2 + c[4]
-                                       + ((x + x) * (c[5] * y + c[2] * c[2])) ** 2),
-}
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "scripts"))
+import model_cases  # noqa: E402
+
+# Each surface's formula as its folder's exact_minimum.py writes it in
+# doubles, left to right as the model evaluates it, by the model's prefix.
+FORMULAS = {case.PREFIX: case.formula for _, case in model_cases.load("surfaces")}
 
 
 def main():

@@ -56,6 +56,35 @@ function(testmodels_model_data_files out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
+# The model a test or a benchmark picks when it needs any model of a kind,
+# never naming one: the first in build order of that kind (curve or
+# surface), with published data if WITH_DATA is given. Its prefix into the
+# variable named out, and the full path of its data file into the one
+# DATA_FILE names.
+#
+#   testmodels_pick_model(<out> curve|surface [WITH_DATA] [DATA_FILE <var>])
+function(testmodels_pick_model out kind)
+  cmake_parse_arguments(PARSE_ARGV 2 pick "WITH_DATA" "DATA_FILE" "")
+  get_property(prefixes GLOBAL PROPERTY TESTMODELS_PREFIXES)
+  get_property(kinds GLOBAL PROPERTY TESTMODELS_KINDS)
+  get_property(entries GLOBAL PROPERTY TESTMODELS_DATA)
+  get_property(folders GLOBAL PROPERTY TESTMODELS_FOLDERS)
+  foreach(prefix model_kind name folder IN ZIP_LISTS prefixes kinds entries folders)
+    if(model_kind STREQUAL kind AND (NOT pick_WITH_DATA OR NOT name STREQUAL "-"))
+      set(${out} ${prefix} PARENT_SCOPE)
+      if(pick_DATA_FILE AND NOT name STREQUAL "-")
+        set(${pick_DATA_FILE} ${PROJECT_SOURCE_DIR}/${folder}/${name} PARENT_SCOPE)
+      endif()
+      return()
+    endif()
+  endforeach()
+  set(what ${kind})
+  if(pick_WITH_DATA)
+    string(APPEND what " with published data")
+  endif()
+  message(FATAL_ERROR "the build lists no ${what}, which a test or benchmark needs")
+endfunction()
+
 # Runs command (a function's name) with the given arguments once every model
 # has been added, whatever the order of the folders: at the end of the top
 # folder.

@@ -201,6 +201,13 @@ struct CatalogFacts {
   const char* dataFile = "";
 };
 
+// Surfaces: coefficients at which the surface has one value at every
+// point, which a call over a whole grid must store at each of them.
+struct ValueEverywhere {
+  std::vector<double> coefficients;
+  double value = 0;
+};
+
 // Rows of the program's CSV for the model's defaults (`modelhost eval
 // MODEL`, `modelhost grid MODEL`): row 0 is the header; each checked row's
 // text up to its last comma exactly, and its last value within tolerance
@@ -229,6 +236,7 @@ struct ModelExpectations {
   // Surfaces: coefficients with no zero denominator on the contract tests'
   // grids.
   std::vector<double> contractCoefficients;
+  std::optional<ValueEverywhere> valueEverywhere{};
   ExtendedPrecisionRows extendedPrecision{};
   AliasingSetup aliasing{};
   DefaultOutput defaultOutput{};

@@ -62,6 +62,9 @@ ModelExpectations expectOsborne1() {
               {"OverflowGivesInfinity", {0.25, 2.0, 1.0, -1.0, 0.5}, {1000.0}, kInf},
               {"OpposedInfinitiesGiveNaN", {0.25, 1.0, -1.0, -1.0, -1.0}, {1000.0}, kNaN},
               {"NaNAbscissaPropagates", {0.25, 1.0, 1.0, 1.0, 1.0}, {kNaN}, kNaN},
+              // With x2 = x3 = 0 the curve is x1 at every t: here the
+              // smallest subnormal, 2^-1074, at the subnormal t = 1e-310.
+              {"SubnormalLevelAtASubnormalTime", {0x1p-1074, 0.0, 0.0, 0.01, 0.02}, {1e-310}, 0x1p-1074},
           },
       .lookups = {"P13", "P15", "P18", "P19", "P20", "P21", "I1", "O1"},
       // The published start and solution, and a point far from both.

@@ -53,6 +53,10 @@ ModelExpectations expectOsborne2() {
               // x2's bell, 100 from its centre with width 3: e^-30000 is 0.
               {"FarFromCentreUnderflows", {0.5, 7.0, 0.25, 0.125, 0, 3, 0, 0, 2, 4.5, 5.5}, {102.0}, 0.875},
               {"NegativeWidthOverflows", {0.5, 7.0, 0.25, 0.125, 0, -3, 0, 0, 2, 4.5, 5.5}, {102.0}, kInf},
+              // The same parameters at x2's centre, t = x9 = 2: its bell is
+              // 1 whatever its width, and the other rates are 0.
+              {"NegativeWidthAtItsCentre", {0.5, 7.0, 0.25, 0.125, 0, -3, 0, 0, 2, 4.5, 5.5}, {2.0},
+               ((0.5 + 7.0) + 0.25) + 0.125},
               {"NegativeWidthZeroCoefficientIsNaN", {0.5, 0.0, 0.25, 0.125, 0, -3, 0, 0, 2, 4.5, 5.5}, {102.0}, kNaN},
               {"AtTimeZeroDecayIsX1", {0.75, 0, 0, 0, 0.6, 3, 5, 7, 2, 4.5, 5.5}, {0.0}, 0.75},
           },

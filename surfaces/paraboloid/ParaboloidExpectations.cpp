@@ -41,6 +41,9 @@ ModelExpectations expectParaboloid() {
               {"CrossTermOverflowsFromItsLeftEnd", {0, 0, 1e300, 0, 0, 0}, {1e10, 1e-10}, kInf},
           },
       .contractCoefficients = {2, 3, -1, 0.5, -0.25, 7},
+      // All but c6 zero: every other term is ±0 at any finite point, and
+      // z is c6 everywhere.
+      .valueEverywhere = ValueEverywhere{{0, 0, 0, 0, 0, 3}, 3},
       .aliasing = {.parameters = {2, 3, -1, 0.5, -0.25, 7}},
       // The unit bowl z = x² + y² on 21 × 21 points of [−1, 1]², x fastest.
       .defaultOutput = {.rows = 1 + 21 * 21,

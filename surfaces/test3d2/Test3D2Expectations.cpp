@@ -35,8 +35,17 @@ ModelExpectations expectTest3D2() {
               // Beside the zero denominator, (1, 0) is ordinary: A = 1, B = 0.
               {"BesideTheZero", {2, 1, 0, 1, 0, 1}, {1, 0}, 2},
               {"OnlyC1IsInfinite", {3, 0, 0, 0, 0, 0}, {0.5, -3}, kInf},
+              // At x = 0, B = (0 + 0)·(c6·y + c3²) = 0 whatever c6 (2e300
+              // included): z = c1 / (A² + c5) with A = 4 − 0.25 at y = 2.
+              {"AtXZeroC6Is1", {1, 1, 0.5, 1, 0.1, 1}, {0, 2}, 1 / (3.75 * 3.75 + 0.1)},
+              {"AtXZeroC6Is7", {1, 1, 0.5, 1, 0.1, 7}, {0, 2}, 1 / (3.75 * 3.75 + 0.1)},
+              {"AtXZeroC6IsMinus3", {1, 1, 0.5, 1, 0.1, -3}, {0, 2}, 1 / (3.75 * 3.75 + 0.1)},
+              {"AtXZeroC6Is1e300", {1, 1, 0.5, 1, 0.1, 1e300}, {0, 2}, 1 / (3.75 * 3.75 + 0.1)},
           },
       .contractCoefficients = {1, 1, 0.5, 1, 0.1, 1},
+      // All but c1 zero: A = 0 and B = 0 at every point, so the
+      // denominator (0 + 0) + 0 is +0 and −1.5 / +0 is −∞ everywhere.
+      .valueEverywhere = ValueEverywhere{{-1.5, 0, 0, 0, 0, 0}, -kInf},
       .aliasing = {.parameters = {2, 3, -1, 0.5, -0.25, 7}},
       // At (−1, −1) with the defaults: A = 1 + 1 − 0.25, B = −2·(−1 + 0.25).
       .defaultOutput = {.rows = 1 + 21 * 21,

@@ -12,6 +12,7 @@
 #include "host/CurveCall.h"
 #include "host/LookupRecorder.h"
 #include "host/ModuleLoader.h"
+#include "tests/support/ModelPicks.h"
 
 namespace {
 
@@ -63,11 +64,12 @@ TEST(LayoutChecks, SurfaceArraysMustHoldTheWrappedProductAndTheAxes) {
 
 TEST(LayoutChecks, CurveCallRefusesBeforeCallingTheModel) {
   const host::ModelModule module(host::defaultModulePath());
-  const host::ModelSpec& osborne1 = *host::findModel("osborne1");
-  host::CurveCall call(module.entries("Osb1"), osborne1, osborne1.abscissae);
-  call.layout().integerProperty(13) = 34;  // one more than the arrays hold
+  const host::ModelSpec& curve = testing_support::aCurve();
+  host::CurveCall call(module.entries(curve.prefix), curve, curve.abscissae);
+  // One more than the arrays hold.
+  call.layout().integerProperty(13) = static_cast<std::int32_t>(curve.abscissae.size()) + 1;
   host::LookupRecorder recorder;
-  EXPECT_THROW(call.evaluate(host::startValues(osborne1), recorder.ctxArg()), host::LayoutError);
+  EXPECT_THROW(call.evaluate(host::startValues(curve), recorder.ctxArg()), host::LayoutError);
   EXPECT_EQ(recorder.count(), 0u);
 }
 
@@ -75,14 +77,14 @@ TEST(LayoutChecks, CurveCallRefusesBeforeCallingTheModel) {
 // with more is refused when the call is laid out, not written past.
 TEST(LayoutChecks, CurveCallRefusesMoreParametersThanItHolds) {
   const host::ModelModule module(host::defaultModulePath());
-  host::ModelSpec wide = *host::findModel("osborne1");
+  host::ModelSpec wide = testing_support::aCurve();
   wide.parameters.clear();
   for (int k = 0; k < 33; ++k) {
     wide.parameters.push_back({"x" + std::to_string(k + 1), 100 + k, 1.0});
   }
-  EXPECT_THROW(host::CurveCall(module.entries("Osb1"), wide, wide.abscissae), std::invalid_argument);
+  EXPECT_THROW(host::CurveCall(module.entries(wide.prefix), wide, wide.abscissae), std::invalid_argument);
   wide.parameters.pop_back();
-  EXPECT_NO_THROW(host::CurveCall(module.entries("Osb1"), wide, wide.abscissae));
+  EXPECT_NO_THROW(host::CurveCall(module.entries(wide.prefix), wide, wide.abscissae));
 }
 
 // A recipe lays out one value per property, or refuses: fewer values than
@@ -124,22 +126,27 @@ TEST(LayoutChecks, RecipesRefuseValuesAndPropertiesThatDifferInNumber) {
 }
 
 // Before the first evaluation a curve call's layout holds the published
-// problem as it stands: MGH problem 17's x0 at the properties the model
-// looks its parameters up by, the 33 abscissae 0, 10, ..., 320 and their count.
+// problem as it stands: the standard start at the properties the model
+// looks its parameters up by, the published abscissae and their count, as
+// the curve's expectations give them.
 TEST(LayoutChecks, CurveCallStartsAtThePublishedStart) {
   const host::ModelModule module(host::defaultModulePath());
-  const host::ModelSpec& osborne1 = *host::findModel("osborne1");
-  host::CurveCall call(module.entries("Osb1"), osborne1, osborne1.abscissae);
+  const host::ModelSpec& curve = testing_support::aCurve();
+  const testing_support::CatalogFacts& published = testing_support::expectationsOf(curve).catalog;
+  host::CurveCall call(module.entries(curve.prefix), curve, curve.abscissae);
   host::CallLayout& layout = call.layout();
-  const std::pair<int, double> published[] = {{15, 0.5}, {18, 1.5}, {19, -1.0}, {20, 0.01}, {21, 0.02}};
-  for (const auto& [property, start] : published) {
-    EXPECT_EQ(layout.realProperty(property), start) << "property " << property;
+  ASSERT_EQ(published.properties.size(), published.starts.size());
+  for (std::size_t j = 0; j < published.properties.size(); ++j) {
+    EXPECT_EQ(layout.realProperty(published.properties[j]), published.starts[j])
+        << "property " << published.properties[j];
   }
-  EXPECT_EQ(layout.integerValue(13), 33);
+  EXPECT_EQ(layout.integerValue(13), static_cast<std::int32_t>(published.abscissae));
   const std::span<double> t = layout.inputArray(1);
-  ASSERT_EQ(t.size(), 33u);
-  for (std::size_t i = 0; i < t.size(); ++i) EXPECT_EQ(t[i], 10.0 * static_cast<double>(i));
-  EXPECT_EQ(layout.outputArray(1).size(), 33u);
+  ASSERT_EQ(t.size(), published.abscissae);
+  EXPECT_EQ(t.front(), published.firstAbscissa);
+  EXPECT_EQ(t.back(), published.lastAbscissa);
+  for (std::size_t i = 0; i < t.size(); ++i) EXPECT_EQ(t[i], curve.abscissae[i]) << i;
+  EXPECT_EQ(layout.outputArray(1).size(), published.abscissae);
   EXPECT_TRUE(layout.damage().empty());
 }
 

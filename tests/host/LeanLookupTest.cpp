@@ -16,6 +16,7 @@
 #include "host/LookupRecorder.h"
 #include "host/ModelCatalog.h"
 #include "interface/HostLookups.h"
+#include "tests/support/ModelPicks.h"
 
 namespace {
 
@@ -100,9 +101,9 @@ void recordingSimul(void* typeArg, void*, void*, void*, void*, void*, double*, d
 void inertSizeInit(void*, void*, void*, void*, void*, void*, std::int32_t*, void*) {}
 
 TEST(LeanLookups, CurveCallsAreLeanUnlessRecorded) {
-  const host::ModelSpec& osborne1 = *host::findModel("osborne1");
-  host::CurveCall call(host::ModelEntries{inertSizeInit, recordingSimul}, osborne1, osborne1.abscissae);
-  const std::vector<double> x = host::startValues(osborne1);
+  const host::ModelSpec& curve = testing_support::aCurve();
+  host::CurveCall call(host::ModelEntries{inertSizeInit, recordingSimul}, curve, curve.abscissae);
+  const std::vector<double> x = host::startValues(curve);
   seen = {};
   call.evaluate(x);
   EXPECT_EQ(seen.calls, 1);

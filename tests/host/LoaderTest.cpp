@@ -2,11 +2,14 @@
 // model module's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 
+#include "host/ModelCatalog.h"
 #include "host/ModuleLoader.h"
 #include "tests/support/ModuleUnderTest.h"
 
@@ -82,13 +85,39 @@ TEST(Loader, BareFileNameMeansTheCurrentDirectory) {
   EXPECT_EQ(libraryError.rfind("cannot load module '" + onSearchPath + "'", 0), 0u) << libraryError;
 }
 
+// The first model whose entries' names end no other model's (as "B1"
+// would end "AB1"), so that renaming its own renames nothing else; and
+// another model.
+std::pair<const host::ModelSpec*, const host::ModelSpec*> renamedAndKept() {
+  const host::ModelSpec* renamed = nullptr;
+  for (const host::ModelSpec& model : host::models()) {
+    const auto endsIt = [&](const host::ModelSpec& other) {
+      return &other != &model && other.prefix.size() > model.prefix.size() &&
+             other.prefix.compare(other.prefix.size() - model.prefix.size(), std::string::npos, model.prefix) == 0;
+    };
+    const bool endsAnother = std::any_of(host::models().begin(), host::models().end(), endsIt);
+    if (!endsAnother) {
+      renamed = &model;
+      break;
+    }
+  }
+  for (const host::ModelSpec& model : host::models()) {
+    if (renamed && &model != renamed) return {renamed, &model};
+  }
+  return {nullptr, nullptr};
+}
+
 TEST(Loader, MissingEvaluationEntryIsNamed) {
-  // A copy of the module whose Osb1Simul_ export is renamed (the same
-  // length, so every table stays valid): Osb1SizeInit_ is still there, so
-  // only the evaluation entry is missing.
+  // A copy of the module whose <prefix>Simul_ export of one model is
+  // renamed (the same length, so every table stays valid): its
+  // <prefix>SizeInit_ is still there, so only the evaluation entry is
+  // missing; another model's entries are untouched.
+  const auto [model, other] = renamedAndKept();
+  ASSERT_NE(model, nullptr) << "the build lists fewer than two models";
   std::ifstream original(host::defaultModulePath(), std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(original)), std::istreambuf_iterator<char>());
-  const std::string name("Osb1Simul_\0", 11), renamed("Osb1Simul#\0", 11);
+  const std::string name = model->prefix + std::string("Simul_\0", 7);
+  const std::string renamed = model->prefix + std::string("Simul#\0", 7);
   int replaced = 0;
   for (auto at = bytes.find(name); at != std::string::npos; at = bytes.find(name, at + 1), ++replaced) {
     bytes.replace(at, name.size(), renamed);
@@ -97,12 +126,13 @@ TEST(Loader, MissingEvaluationEntryIsNamed) {
   const std::string path = testing_support::scratchFilePath("half-module" + std::string(host::moduleFileName()));
   std::ofstream(path, std::ios::binary) << bytes;
   const host::ModelModule module(path);
-  EXPECT_NE(module.entries("Osb2").simul, nullptr);
+  EXPECT_NE(module.entries(other->prefix).simul, nullptr);
   try {
-    const host::ModelEntries entries = module.entries("Osb1");
-    FAIL() << "Osb1 resolved, Simul_ at " << reinterpret_cast<void*>(entries.simul);
+    const host::ModelEntries entries = module.entries(model->prefix);
+    FAIL() << model->prefix << " resolved, Simul_ at " << reinterpret_cast<void*>(entries.simul);
   } catch (const host::ModuleError& error) {
-    EXPECT_NE(std::string(error.what()).find("does not export 'Osb1Simul_'"), std::string::npos) << error.what();
+    EXPECT_NE(std::string(error.what()).find("does not export '" + model->prefix + "Simul_'"), std::string::npos)
+        << error.what();
   }
 }
 

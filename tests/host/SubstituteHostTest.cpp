@@ -13,6 +13,8 @@
 #include "host/ModuleLoader.h"
 #include "interface/HostLookups.h"
 #include "interface/IdentifierBlockLayout.h"
+#include "tests/support/ModelPicks.h"
+#include "tests/support/ReferenceOutput.h"
 
 namespace {
 
@@ -105,37 +107,46 @@ INSTANTIATE_TEST_SUITE_P(Rooms, SubstituteHostTrace, testing::Values(0, 1, 4, 5,
 
 TEST(SubstituteHost, ThreadsWithTheirOwnLayoutsCallAtOnce) {
   const host::ModelModule module(host::defaultModulePath());
-  const host::ModelSpec& osborne1 = *host::findModel("osborne1");
-  const auto entries = module.entries("Osb1");
+  const host::ModelSpec& curve = testing_support::aCurve();
+  const auto entries = module.entries(curve.prefix);
+  const std::size_t lookups = testing_support::expectationsOf(curve).lookups.size();
 
   // Each thread evaluates its own parameters many times over, recording
   // every lookup; any shared state would mix the threads' offsets or traces.
-  auto work = [&](double x1, std::vector<double>* last, std::size_t* lookups) {
-    host::CurveCall call(entries, osborne1, osborne1.abscissae);
+  // One thread has the standard start, the other x1 moved by 10.
+  const std::vector<double> startA = host::startValues(curve);
+  std::vector<double> startB = startA;
+  startB[0] += 10;
+  auto work = [&](const std::vector<double>* x, std::vector<double>* last, std::size_t* recorded) {
+    host::CurveCall call(entries, curve, curve.abscissae);
     host::LookupRecorder recorder(16);
     for (int round = 0; round < 2000; ++round) {
       recorder.clear();
-      call.evaluate(std::vector<double>{x1, 1.5, -1.0, 0.01, 0.02}, recorder.ctxArg());
-      if (recorder.count() != 8 || !call.layout().damage().empty()) return;
+      call.evaluate(*x, recorder.ctxArg());
+      if (recorder.count() != lookups || !call.layout().damage().empty()) return;
     }
     const auto y = call.layout().outputArray(1);
     last->assign(y.begin(), y.end());
-    *lookups = recorder.count();
+    *recorded = recorder.count();
   };
   std::vector<double> a, b;
   std::size_t lookupsA = 0, lookupsB = 0;
-  std::thread first(work, 0.5, &a, &lookupsA);
-  std::thread second(work, 10.5, &b, &lookupsB);
+  std::thread first(work, &startA, &a, &lookupsA);
+  std::thread second(work, &startB, &b, &lookupsB);
   first.join();
   second.join();
 
-  ASSERT_EQ(a.size(), 33u);
-  ASSERT_EQ(b.size(), 33u);
-  EXPECT_EQ(lookupsA, 8u);
-  EXPECT_EQ(lookupsB, 8u);
-  // At t = 0 each thread's value is its own x1 + (1.5 - 1), exactly.
-  EXPECT_EQ(a[0], 1.0);
-  EXPECT_EQ(b[0], 11.0);
+  ASSERT_EQ(a.size(), curve.abscissae.size());
+  ASSERT_EQ(b.size(), curve.abscissae.size());
+  EXPECT_EQ(lookupsA, lookups);
+  EXPECT_EQ(lookupsB, lookups);
+  // Each thread's values are its own parameters', exactly.
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const double t = curve.abscissae[i];
+    EXPECT_EQ(a[i], testing_support::referenceValue(curve, startA, t)) << "t = " << t;
+    EXPECT_EQ(b[i], testing_support::referenceValue(curve, startB, t)) << "t = " << t;
+  }
+  EXPECT_NE(a[0], b[0]);
 }
 
 }  // namespace

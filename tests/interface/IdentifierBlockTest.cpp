@@ -1,6 +1,7 @@
 // The exported identifier block and the helper routines exported beside it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 #include "host/CurveCall.h"
 #include "tests/support/CurveLayouts.h"
+#include "tests/support/ModelPicks.h"
 #include "tests/support/SurfaceLayouts.h"
 #include "tests/support/ModuleUnderTest.h"
 
@@ -46,25 +48,33 @@ TEST(IdentifierBlock, UnchangedByCallsAndByBlockData) {
   ASSERT_NE(blockData, nullptr);
   blockData();
 
-  const host::ModelSpec& osborne1 = *host::findModel("osborne1");
-  host::CurveCall call(module().entries("Osb1"), osborne1, osborne1.abscissae);
+  const host::ModelSpec& curve = testing_support::aCurve();
+  host::CurveCall call(module().entries(curve.prefix), curve, curve.abscissae);
   call.sizeInit();
-  const std::vector<double> start{0.5, 1.5, -1.0, 0.01, 0.02};
+  const std::vector<double> start = host::startValues(curve);
   call.evaluate(start);
   call.evaluate(start);
   EXPECT_EQ(exportedBlock(), before);
 }
 
 TEST(IdentifierBlock, LookupsPassAddressesInsideTheExportedBlock) {
-  const std::vector<double> x(5, 0.0), t{0.0, 1.0};
-  host::CallLayout layout = testing_support::curveLayout("Osb1", 2, x, t, 2);
+  const host::ModelSpec& curve = testing_support::aCurve();
+  const std::vector<double> x(curve.parameters.size(), 0.0), t{0.0, 1.0};
+  host::CallLayout layout = testing_support::curveLayout(curve.prefix, 2, x, t, 2);
   host::LookupRecorder recorder;
-  testing_support::callSimul(testing_support::entries("Osb1"), layout, &recorder);
+  testing_support::callSimul(testing_support::entries(curve.prefix), layout, &recorder);
 
+  // The lookups in the order the curve's expectations give them.
+  const std::vector<std::string>& lookups = testing_support::expectationsOf(curve).lookups;
+  const auto at = [&](const std::string& label) {
+    return static_cast<std::size_t>(std::find(lookups.begin(), lookups.end(), label) - lookups.begin());
+  };
   const std::int32_t* block = module().typeidentif();
-  ASSERT_EQ(recorder.count(), 8u);
-  EXPECT_EQ(recorder.records()[0].identifierAddress, block + 20);  // property 13
-  EXPECT_EQ(recorder.records()[7].identifierAddress, block + 44);  // output array 1
+  ASSERT_EQ(recorder.count(), lookups.size());
+  ASSERT_LT(at("P13"), lookups.size());
+  ASSERT_LT(at("O1"), lookups.size());
+  EXPECT_EQ(recorder.records()[at("P13")].identifierAddress, block + 20);  // property 13
+  EXPECT_EQ(recorder.records()[at("O1")].identifierAddress, block + 44);   // output array 1
   EXPECT_EQ(recorder.wrongAddress(block), "");
 }
 
@@ -100,7 +110,7 @@ TEST(IdentifierBlock, ABlockOfTheSameNameLoadedEarlierIsNotUsed) {
     setup.pointCount = 0;
     host::CallLayout layout = testing_support::surfaceLayout(setup);
     host::LookupRecorder recorder;
-    testing_support::callSizeInit(fresh.entries("Paraboloid"), layout, &recorder);
+    testing_support::callSizeInit(fresh.entries(testing_support::aSurface().prefix), layout, &recorder);
 
     ASSERT_EQ(recorder.count(), 3u);
     const std::int32_t* block = fresh.typeidentif();

@@ -22,6 +22,7 @@
 #include "modelhost/Modelhost.h"
 #include "modelhost/Plot.h"
 #include "tests/support/InProcessModelhost.h"
+#include "tests/support/ModelPicks.h"
 #include "tests/support/ScratchFiles.h"
 
 namespace {
@@ -29,8 +30,12 @@ namespace {
 using testing_support::Outcome;
 using testing_support::runModelhost;
 using testing_support::lines;
+using testing_support::withPicks;
 using testing_support::writeFile;
 
+// The models are the picks of tests/support/ModelPicks.h: "{curve}" in a
+// row's arguments, or in what its message must name, is any curve,
+// "{surface}" any surface, and so on.
 struct BadInput {
   const char* name;
   std::vector<std::string> arguments;
@@ -82,12 +87,12 @@ std::vector<std::string> resolve(std::vector<std::string> arguments) {
 }
 
 TEST_P(ModelhostBadInput, OneLineOnStderrAndStatusTwo) {
-  const Outcome run = runModelhost(resolve(GetParam().arguments));
+  const Outcome run = runModelhost(resolve(withPicks(GetParam().arguments)));
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
   ASSERT_EQ(lines(run.err).size(), 1u) << run.err.substr(0, 500);
   EXPECT_EQ(run.err.rfind("modelhost: ", 0), 0u) << run.err.substr(0, 500);
-  EXPECT_NE(run.err.find(GetParam().mentions), std::string::npos) << run.err.substr(0, 500);
+  EXPECT_NE(run.err.find(withPicks(GetParam().mentions)), std::string::npos) << run.err.substr(0, 500);
   // Short enough to read, whatever the input held, and nothing in it a
   // terminal would act on.
   EXPECT_LT(run.err.size(), 400u);
@@ -106,103 +111,106 @@ const std::string kPlotNoDirectory = modelhost::plotsAvailable() ? "no directory
 INSTANTIATE_TEST_SUITE_P(
     Cases, ModelhostBadInput,
     testing::Values(
-        BadInput{"UnknownModel", {"eval", "osborne9"}, "osborne9"},
-        BadInput{"UnknownParameter", {"eval", "osb1", "--param", "x6=1"}, "x6"},
-        BadInput{"ParameterOfAnotherCurve", {"eval", "osb1", "--param", "x7=1"}, "x7"},
-        BadInput{"NotAnAssignment", {"eval", "osb1", "--param", "x1"}, "x1"},
-        BadInput{"RepeatedParameter", {"eval", "osb1", "--param", "x1=1", "--param", "x1=2"}, "x1"},
-        BadInput{"ParameterNotANumber", {"eval", "osb1", "--param", "x1=abc"}, "abc"},
-        BadInput{"ParameterInfinite", {"eval", "osb1", "--param", "x1=inf"}, "inf"},
-        BadInput{"ParameterNaN", {"eval", "osb1", "--param", "x2=nan"}, "nan"},
-        BadInput{"ParameterOverflows", {"eval", "osb1", "--param", "x3=1e999"}, "1e999"},
-        BadInput{"ParameterTrailingText", {"eval", "osb1", "--param", "x3=1.5x"}, "1.5x"},
-        BadInput{"EmptyAbscissa", {"eval", "osb1", "--t", "1,,2"}, "--t"},
-        BadInput{"AbscissaInfinite", {"eval", "osb1", "--t", "1,-inf"}, "-inf"},
-        BadInput{"MissingFile", {"eval", "osb1", "--t-file", kMissingFile}, kMissingFile},
-        BadInput{"DirectoryForFile", {"eval", "osb1", "--t-file", host::programDirectory()},
+        BadInput{"UnknownModel", {"eval", "{unknown model}"}, "{unknown model}"},
+        BadInput{"UnknownParameter", {"eval", "{curve}", "--param", "{unknown parameter}=1"},
+                 "{unknown parameter}"},
+        BadInput{"ParameterOfAnotherCurve", {"eval", "{curve}", "--param", "{another curve's parameter}=1"},
+                 "{another curve's parameter}"},
+        BadInput{"NotAnAssignment", {"eval", "{curve}", "--param", "x1"}, "x1"},
+        BadInput{"RepeatedParameter", {"eval", "{curve}", "--param", "x1=1", "--param", "x1=2"}, "x1"},
+        BadInput{"ParameterNotANumber", {"eval", "{curve}", "--param", "x1=abc"}, "abc"},
+        BadInput{"ParameterInfinite", {"eval", "{curve}", "--param", "x1=inf"}, "inf"},
+        BadInput{"ParameterNaN", {"eval", "{curve}", "--param", "x2=nan"}, "nan"},
+        BadInput{"ParameterOverflows", {"eval", "{curve}", "--param", "x3=1e999"}, "1e999"},
+        BadInput{"ParameterTrailingText", {"eval", "{curve}", "--param", "x3=1.5x"}, "1.5x"},
+        BadInput{"EmptyAbscissa", {"eval", "{curve}", "--t", "1,,2"}, "--t"},
+        BadInput{"AbscissaInfinite", {"eval", "{curve}", "--t", "1,-inf"}, "-inf"},
+        BadInput{"MissingFile", {"eval", "{curve}", "--t-file", kMissingFile}, kMissingFile},
+        BadInput{"DirectoryForFile", {"eval", "{curve}", "--t-file", host::programDirectory()},
                  "directory"},
-        BadInput{"BadLineInFile", {"eval", "osb1", "--t-file", kBadFile}, "line 3"},
-        BadInput{"FileWithoutAbscissae", {"eval", "osb1", "--t-file", kEmptyFile}, kEmptyFile},
-        BadInput{"ListAndFileTogether", {"eval", "osb1", "--t", "1", "--t-file", kBadFile}, "--t"},
-        BadInput{"MissingModule", {"eval", "osb1", "--module", kMissingFile}, kMissingFile},
+        BadInput{"BadLineInFile", {"eval", "{curve}", "--t-file", kBadFile}, "line 3"},
+        BadInput{"FileWithoutAbscissae", {"eval", "{curve}", "--t-file", kEmptyFile}, kEmptyFile},
+        BadInput{"ListAndFileTogether", {"eval", "{curve}", "--t", "1", "--t-file", kBadFile}, "--t"},
+        BadInput{"MissingModule", {"eval", "{curve}", "--module", kMissingFile}, kMissingFile},
         BadInput{"NoModel", {"eval"}, "MODEL"},
         BadInput{"NoSubcommand", {}, "subcommand"},
-        BadInput{"UnknownOption", {"eval", "osb1", "--bogus"}, "--bogus"},
-        BadInput{"SurfaceForEval", {"eval", "paraboloid"}, "grid"},
-        BadInput{"CurveForGrid", {"grid", "osborne1"}, "eval"},
-        BadInput{"GridCountZero", {"grid", "paraboloid", "--nx", "0"}, "--nx"},
-        BadInput{"GridCountNegative", {"grid", "paraboloid", "--ny=-3"}, "--ny"},
-        BadInput{"GridCountNotWhole", {"grid", "paraboloid", "--nx", "2.5"}, "2.5"},
-        BadInput{"GridTooLarge", {"grid", "paraboloid", "--nx", "10000", "--ny", "10000"}, "points"},
-        BadInput{"GridCountHuge", {"grid", "paraboloid", "--nx", "99999999999"}, "99999999999"},
-        BadInput{"RangeWithoutColon", {"grid", "paraboloid", "--x", "1"}, "--x"},
-        BadInput{"RangeNotNumbers", {"grid", "paraboloid", "--y", "a:b"}, "a:b"},
-        BadInput{"RangeInfinite", {"grid", "paraboloid", "--x", "0:inf"}, "0:inf"},
-        BadInput{"RangeThreeFields", {"grid", "paraboloid", "--x", "0:1:2"}, "0:1:2"},
-        BadInput{"UnknownCoefficient", {"grid", "test3d2", "--param", "c7=1"}, "c7"},
-        BadInput{"CurveParameterForSurface", {"grid", "test3d2", "--param", "x1=1"}, "x1"},
-        BadInput{"ParameterWithoutValue", {"eval", "osb1", "--param", "x1="}, "x1"},
-        BadInput{"ParameterHexFloat", {"eval", "osb1", "--param", "x1=0x1p3"}, "0x1p3"},
-        BadInput{"ParameterSpaces", {"eval", "osb1", "--param", "x1= 1"}, "x1"},
-        BadInput{"EmptyFile", {"eval", "osb1", "--t-file", "@empty@"}, "no abscissae"},
-        BadInput{"HeaderOnlyFile", {"eval", "osb1", "--t-file", "@header@"}, "no abscissae"},
-        BadInput{"BinaryFile", {"eval", "osb1", "--t-file", "@binary@"}, "not a text file"},
-        BadInput{"TenMegabyteLine", {"eval", "osb1", "--t-file", "@bigline@"}, "line 2"},
+        BadInput{"UnknownOption", {"eval", "{curve}", "--bogus"}, "--bogus"},
+        BadInput{"SurfaceForEval", {"eval", "{surface}"}, "grid"},
+        BadInput{"CurveForGrid", {"grid", "{curve}"}, "eval"},
+        BadInput{"GridCountZero", {"grid", "{surface}", "--nx", "0"}, "--nx"},
+        BadInput{"GridCountNegative", {"grid", "{surface}", "--ny=-3"}, "--ny"},
+        BadInput{"GridCountNotWhole", {"grid", "{surface}", "--nx", "2.5"}, "2.5"},
+        BadInput{"GridTooLarge", {"grid", "{surface}", "--nx", "10000", "--ny", "10000"}, "points"},
+        BadInput{"GridCountHuge", {"grid", "{surface}", "--nx", "99999999999"}, "99999999999"},
+        BadInput{"RangeWithoutColon", {"grid", "{surface}", "--x", "1"}, "--x"},
+        BadInput{"RangeNotNumbers", {"grid", "{surface}", "--y", "a:b"}, "a:b"},
+        BadInput{"RangeInfinite", {"grid", "{surface}", "--x", "0:inf"}, "0:inf"},
+        BadInput{"RangeThreeFields", {"grid", "{surface}", "--x", "0:1:2"}, "0:1:2"},
+        BadInput{"UnknownCoefficient", {"grid", "{surface}", "--param", "{unknown coefficient}=1"},
+                 "{unknown coefficient}"},
+        BadInput{"CurveParameterForSurface", {"grid", "{surface}", "--param", "x1=1"}, "x1"},
+        BadInput{"ParameterWithoutValue", {"eval", "{curve}", "--param", "x1="}, "x1"},
+        BadInput{"ParameterHexFloat", {"eval", "{curve}", "--param", "x1=0x1p3"}, "0x1p3"},
+        BadInput{"ParameterSpaces", {"eval", "{curve}", "--param", "x1= 1"}, "x1"},
+        BadInput{"EmptyFile", {"eval", "{curve}", "--t-file", "@empty@"}, "no abscissae"},
+        BadInput{"HeaderOnlyFile", {"eval", "{curve}", "--t-file", "@header@"}, "no abscissae"},
+        BadInput{"BinaryFile", {"eval", "{curve}", "--t-file", "@binary@"}, "not a text file"},
+        BadInput{"TenMegabyteLine", {"eval", "{curve}", "--t-file", "@bigline@"}, "line 2"},
         BadInput{"PlotInMissingDirectory",
-                 {"grid", "paraboloid", "--plot", "/nonexistent-directory/grid.svg"}, kPlotNoDirectory},
-        BadInput{"PlotPathIsADirectory", {"grid", "paraboloid", "--plot", "/tmp.svg/"}, "--plot"},
-        BadInput{"GridOfTwoToThe31Points", {"grid", "paraboloid", "--nx", "65536", "--ny", "32768"},
+                 {"grid", "{surface}", "--plot", "/nonexistent-directory/grid.svg"}, kPlotNoDirectory},
+        BadInput{"PlotPathIsADirectory", {"grid", "{surface}", "--plot", "/tmp.svg/"}, "--plot"},
+        BadInput{"GridOfTwoToThe31Points", {"grid", "{surface}", "--nx", "65536", "--ny", "32768"},
                  "points"},
-        BadInput{"MissingFileSaysWhy", {"eval", "osb1", "--t-file", kMissingFile}, "no such file or directory"},
-        BadInput{"FileNameTooLong", {"eval", "osb1", "--t-file", std::string(5000, 'n')}, "'nnnnn"},
-        BadInput{"EmptyModuleName", {"eval", "osb1", "--module", ""}, "--module"},
-        BadInput{"EmptyAbscissaList", {"eval", "osb1", "--t", ""}, "--t"},
-        BadInput{"EmptyAbscissaFileName", {"eval", "osb1", "--t-file="}, "--t-file"},
-        BadInput{"EmptyParameter", {"eval", "osb1", "--param", ""}, "--param"},
-        BadInput{"EmptyPlotName", {"grid", "paraboloid", "--plot", ""}, "--plot"},
-        BadInput{"EmptyCount", {"grid", "paraboloid", "--nx", ""}, "--nx"},
-        BadInput{"RepeatedParameterInOtherCase", {"eval", "osb1", "--param", "x1=1", "--param", "X1=2"},
+        BadInput{"MissingFileSaysWhy", {"eval", "{curve}", "--t-file", kMissingFile}, "no such file or directory"},
+        BadInput{"FileNameTooLong", {"eval", "{curve}", "--t-file", std::string(5000, 'n')}, "'nnnnn"},
+        BadInput{"EmptyModuleName", {"eval", "{curve}", "--module", ""}, "--module"},
+        BadInput{"EmptyAbscissaList", {"eval", "{curve}", "--t", ""}, "--t"},
+        BadInput{"EmptyAbscissaFileName", {"eval", "{curve}", "--t-file="}, "--t-file"},
+        BadInput{"EmptyParameter", {"eval", "{curve}", "--param", ""}, "--param"},
+        BadInput{"EmptyPlotName", {"grid", "{surface}", "--plot", ""}, "--plot"},
+        BadInput{"EmptyCount", {"grid", "{surface}", "--nx", ""}, "--nx"},
+        BadInput{"RepeatedParameterInOtherCase", {"eval", "{curve}", "--param", "x1=1", "--param", "X1=2"},
                  "more than once"},
-        BadInput{"RangeReversedBeyondDoubles", {"grid", "paraboloid", "--x", "1e308:-1e308"}, "1e308:-1e308"},
-        BadInput{"RangeSpanBeyondDoubles", {"grid", "paraboloid", "--y", "-1e308:1e308", "--ny", "3"},
+        BadInput{"RangeReversedBeyondDoubles", {"grid", "{surface}", "--x", "1e308:-1e308"}, "1e308:-1e308"},
+        BadInput{"RangeSpanBeyondDoubles", {"grid", "{surface}", "--y", "-1e308:1e308", "--ny", "3"},
                  "-1e308:1e308"},
-        BadInput{"HeatMapOfOneRow", {"grid", "paraboloid", "--ny", "1", "--plot", "@plotdir@"}, "heat map"},
-        BadInput{"HeatMapOfOneColumn", {"grid", "paraboloid", "--nx", "1", "--plot", "@plotdir@"}, "heat map"},
+        BadInput{"HeatMapOfOneRow", {"grid", "{surface}", "--ny", "1", "--plot", "@plotdir@"}, "heat map"},
+        BadInput{"HeatMapOfOneColumn", {"grid", "{surface}", "--nx", "1", "--plot", "@plotdir@"}, "heat map"},
         BadInput{"EscapesInModelName", {"eval", "\x1b]0;owned\x07osb\x9b"}, "'?]0;owned?osb?'"},
-        BadInput{"C1ControlInValue", {"eval", "osb1", "--param", "x1=1\xC2\x9B" "31m"}, "'1?31m'"},
-        BadInput{"EscapeInUnknownOption", {"eval", "osb1", "--bo\x1bgus"}, "--bo?gus"},
-        BadInput{"EscapeInFileName", {"eval", "osb1", "--t-file", "/nonexistent/\x1b[2J"}, "/nonexistent/?[2J"},
+        BadInput{"C1ControlInValue", {"eval", "{curve}", "--param", "x1=1\xC2\x9B" "31m"}, "'1?31m'"},
+        BadInput{"EscapeInUnknownOption", {"eval", "{curve}", "--bo\x1bgus"}, "--bo?gus"},
+        BadInput{"EscapeInFileName", {"eval", "{curve}", "--t-file", "/nonexistent/\x1b[2J"}, "/nonexistent/?[2J"},
         BadInput{"UnknownSubcommand", {"foo"}, "unknown subcommand 'foo'"},
-        BadInput{"MistypedSubcommand", {"ev", "Osb1"}, "'ev' (subcommands: eval, grid, "},
-        BadInput{"UnexpectedArgumentsInTheOrderGiven", {"eval", "osb1", "a", "b", "c"}, "a b c"},
-        BadInput{"PlotWithoutAFileName", {"grid", "paraboloid", "--plot"}, "--plot"},
-        BadInput{"BudgetInHex", {"fit", "osb1", "--budget", "0x10"}, "--budget: '0x10' is not a whole number"},
-        BadInput{"BudgetNotWhole", {"fit", "osb1", "--budget", "2.5"}, "'2.5' is not a whole number from 1 to"},
-        BadInput{"BudgetNotANumber", {"fit", "osb1", "--budget", "abc"}, "'abc' is not a whole number"},
-        BadInput{"BudgetTwoSigns", {"fit", "osb1", "--budget", "+-5"}, "'+-5'"},
-        BadInput{"CountTwoSigns", {"grid", "paraboloid", "--nx", "+-5"}, "'+-5'"},
-        BadInput{"AbscissaTwoSigns", {"eval", "osb1", "--t", "+-5"}, "'+-5'"},
-        BadInput{"ParameterTwoSigns", {"eval", "osb1", "--param", "x1=+-5"}, "'+-5'"},
-        BadInput{"RangeTwoSigns", {"grid", "paraboloid", "--x", "+-1:1"}, "'+-1:1'"},
-        BadInput{"FileValueTwoSigns", {"eval", "osb1", "--t-file", "@twosigns@"}, "line 2: '+-5'"},
-        BadInput{"AbscissaUnderflows", {"eval", "osb1", "--t", "1e-400"}, "'1e-400' underflows"},
-        BadInput{"ParameterUnderflows", {"eval", "osb1", "--param", "x2=-2e-324"}, "'-2e-324' underflows"},
-        BadInput{"AbscissaOverflows", {"eval", "osb1", "--t", "-1e400"}, "'-1e400' overflows"},
-        BadInput{"RangeStepSubnormal", {"grid", "paraboloid", "--nx", "4", "--x", "0:1e-323"}, "'0:1e-323' is too narrow"},
-        BadInput{"RangeStepUnderflowsToZero", {"grid", "paraboloid", "--ny", "100000", "--nx", "1", "--y", "0:1e-320"},
+        BadInput{"MistypedSubcommand", {"ev", "{curve}"}, "'ev' (subcommands: eval, grid, "},
+        BadInput{"UnexpectedArgumentsInTheOrderGiven", {"eval", "{curve}", "a", "b", "c"}, "a b c"},
+        BadInput{"PlotWithoutAFileName", {"grid", "{surface}", "--plot"}, "--plot"},
+        BadInput{"BudgetInHex", {"fit", "{curve}", "--budget", "0x10"}, "--budget: '0x10' is not a whole number"},
+        BadInput{"BudgetNotWhole", {"fit", "{curve}", "--budget", "2.5"}, "'2.5' is not a whole number from 1 to"},
+        BadInput{"BudgetNotANumber", {"fit", "{curve}", "--budget", "abc"}, "'abc' is not a whole number"},
+        BadInput{"BudgetTwoSigns", {"fit", "{curve}", "--budget", "+-5"}, "'+-5'"},
+        BadInput{"CountTwoSigns", {"grid", "{surface}", "--nx", "+-5"}, "'+-5'"},
+        BadInput{"AbscissaTwoSigns", {"eval", "{curve}", "--t", "+-5"}, "'+-5'"},
+        BadInput{"ParameterTwoSigns", {"eval", "{curve}", "--param", "x1=+-5"}, "'+-5'"},
+        BadInput{"RangeTwoSigns", {"grid", "{surface}", "--x", "+-1:1"}, "'+-1:1'"},
+        BadInput{"FileValueTwoSigns", {"eval", "{curve}", "--t-file", "@twosigns@"}, "line 2: '+-5'"},
+        BadInput{"AbscissaUnderflows", {"eval", "{curve}", "--t", "1e-400"}, "'1e-400' underflows"},
+        BadInput{"ParameterUnderflows", {"eval", "{curve}", "--param", "x2=-2e-324"}, "'-2e-324' underflows"},
+        BadInput{"AbscissaOverflows", {"eval", "{curve}", "--t", "-1e400"}, "'-1e400' overflows"},
+        BadInput{"RangeStepSubnormal", {"grid", "{surface}", "--nx", "4", "--x", "0:1e-323"}, "'0:1e-323' is too narrow"},
+        BadInput{"RangeStepUnderflowsToZero", {"grid", "{surface}", "--ny", "100000", "--nx", "1", "--y", "0:1e-320"},
                  "'0:1e-320' is too narrow"}
 #if !defined(_WIN32)
         ,
-        BadInput{"EndlessDevice", {"eval", "osb1", "--t-file", "/dev/zero"}, "not a regular file"},
-        BadInput{"SymbolicLinkLoop", {"eval", "osb1", "--t-file", "@loop@"}, "too many levels of symbolic links"},
-        BadInput{"PlotInUnwritableDirectory", {"grid", "paraboloid", "--plot", "/sys/grid.svg"}, "cannot write in"},
-        BadInput{"PipeForFile", {"eval", "osb1", "--t-file", "@fifo@"}, "is not a regular file; to read a pipe, give '-'"},
+        BadInput{"EndlessDevice", {"eval", "{curve}", "--t-file", "/dev/zero"}, "not a regular file"},
+        BadInput{"SymbolicLinkLoop", {"eval", "{curve}", "--t-file", "@loop@"}, "too many levels of symbolic links"},
+        BadInput{"PlotInUnwritableDirectory", {"grid", "{surface}", "--plot", "/sys/grid.svg"}, "cannot write in"},
+        BadInput{"PipeForFile", {"eval", "{curve}", "--t-file", "@fifo@"}, "is not a regular file; to read a pipe, give '-'"},
         // Opens as a regular file, then every read fails (EIO).
-        BadInput{"ReadFailsAfterOpening", {"eval", "osb1", "--t-file", "/proc/self/mem"}, "input/output error"},
-        BadInput{"DataReadFailsAfterOpening", {"fit", "osb1", "--data", "/proc/self/mem"}, "input/output error"}
+        BadInput{"ReadFailsAfterOpening", {"eval", "{curve}", "--t-file", "/proc/self/mem"}, "input/output error"},
+        BadInput{"DataReadFailsAfterOpening", {"fit", "{curve}", "--data", "/proc/self/mem"}, "input/output error"}
 #else
         ,
-        BadInput{"PlotInThisBuild", {"grid", "paraboloid", "--plot", "@plotdir@"}, "does not draw plots"}
+        BadInput{"PlotInThisBuild", {"grid", "{surface}", "--plot", "@plotdir@"}, "does not draw plots"}
 #endif
         ),
     [](const testing::TestParamInfo<BadInput>& info) { return info.param.name; });
@@ -296,8 +304,9 @@ TEST(ModelhostInput, RunningOutOfMemoryWhileReadingIsOneLineAndStatusOne) {
     std::vector<std::string> arguments;
     std::string header, line;
   };
-  for (const Case& c : {Case{{"eval", "osb1", "--t-file", "-"}, "", "0\n"},
-                        Case{{"fit", "osb1", "--data", "-"}, "t,y\n", "1,2\n"}}) {
+  const std::string curve = testing_support::aCurve().alias;
+  for (const Case& c : {Case{{"eval", curve, "--t-file", "-"}, "", "0\n"},
+                        Case{{"fit", curve, "--data", "-"}, "t,y\n", "1,2\n"}}) {
     RepeatedLines source(c.header, c.line, std::size_t{200} << 20);
     std::istream in(&source);
     std::ostringstream out, err;
@@ -329,7 +338,8 @@ TEST(ModelhostInput, ReadingHoldsThePointsNotTheLines) {
   int status = 0;
   {
     const LittleMemoryLeft little(std::size_t{100} << 20);
-    status = modelhost::run({"eval", "osb1", "--t-file", "-", "--module", kMissingFile}, in, out, err);
+    status = modelhost::run({"eval", testing_support::aCurve().alias, "--t-file", "-", "--module", kMissingFile}, in,
+                            out, err);
   }
   EXPECT_EQ(status, 2);
   EXPECT_EQ(err.str().rfind("modelhost: cannot load module", 0), 0u) << err.str();

@@ -5,12 +5,13 @@
 # and one line on stderr giving the system's reason, never 0 with the output
 # cut short; a plot asked for beside such an output is never drawn. And with
 # a standard input that is closed or cannot be read: status 2 and the
-# reason, never taken for an empty input.
+# reason, never taken for an empty input. CURVE is a curve with published
+# data (so fit needs no --data), SURFACE a surface.
 #
-#   FailingOutput.sh PROGRAM [EMULATOR...]
+#   FailingOutput.sh PROGRAM CURVE SURFACE [EMULATOR...]
 set -u
-program=$1
-shift
+program=$1 curve=$2 surface=$3
+shift 3
 run() { "$@" "$program" "${arguments[@]}"; }
 failures=0
 fail() {
@@ -30,7 +31,7 @@ check() {  # name status stderr reason
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-for arguments in "eval osborne1" "grid paraboloid --nx 2000 --ny 2000" "minima" "--help"; do
+for arguments in "eval $curve" "grid $surface --nx 2000 --ny 2000" "minima" "--help"; do
   read -r -a arguments <<<"$arguments"
   run "$@" >/dev/full 2>"$scratch/err"
   check "${arguments[0]} to /dev/full" $? "$(cat "$scratch/err")" "no space left on device"
@@ -44,7 +45,7 @@ done
 # Standard input closed, or a directory: reading it fails, which is not
 # the same as reading nothing. (Under wine both reach the program as a
 # handle whose reads fail with "invalid function".)
-for arguments in "eval osborne1 --t-file -" "fit osborne1 --data -"; do
+for arguments in "eval $curve --t-file -" "fit $curve --data -"; do
   read -r -a arguments <<<"$arguments"
   for input in closed directory; do
     if [[ $input == closed ]]; then
@@ -69,7 +70,7 @@ if [[ $# -eq 0 ]]; then
   mkdir -p "$scratch/bin" "$scratch/plots"
   printf '#!/bin/sh\necho plot > "$3"\n' >"$scratch/bin/gnuplot"
   chmod +x "$scratch/bin/gnuplot"
-  for arguments in "grid paraboloid --nx 3 --ny 3" "fit osborne1"; do
+  for arguments in "grid $surface --nx 3 --ny 3" "fit $curve"; do
     read -r -a arguments <<<"$arguments"
     arguments+=(--plot "$scratch/plots/p.png")
     for output in closed full; do

@@ -7,12 +7,13 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <map>
 
 #include <nlohmann/json.hpp>
 
 #include "description/ModelExpectations.h"
 #include "tests/support/InProcessModelhost.h"
+#include "tests/support/ModelPicks.h"
+#include "tests/support/NumberText.h"
 #include "tests/support/ScratchFiles.h"
 
 namespace {
@@ -20,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using testing_support::ModelExpectations;
+using testing_support::numberArgument;
 using testing_support::Outcome;
 using testing_support::runModelhost;
 using testing_support::freshDirectory;
@@ -104,28 +106,90 @@ TEST(Fit, JsonCarriesEveryField) {
   }
 }
 
+// Known parameters and the module's own values at them, at the curve's
+// published abscissae, as modelhost eval prints them (the t,y form fit
+// reads): the exact minimiser of the first curve with one, which the fit
+// reaches from the standard start on the published data, so it reaches
+// it on these.
+struct SyntheticData {
+  const ModelExpectations* model = nullptr;
+  std::vector<double> truth;
+  std::string csv;
+};
+
+SyntheticData syntheticData() {
+  SyntheticData data;
+  for (const ModelExpectations* model : publishedCurves()) {
+    if (model->exactMinimum) {
+      data.model = model;
+      break;
+    }
+  }
+  if (!data.model) {
+    ADD_FAILURE() << "no curve's expectations have an exact minimum";
+    return data;
+  }
+  const host::ModelSpec& curve = *host::findModel(data.model->prefix);
+  std::vector<std::string> arguments{"eval", curve.alias};
+  for (std::size_t j = 0; j < curve.parameters.size(); ++j) {
+    data.truth.push_back(static_cast<double>(data.model->exactMinimum->parameters.at(j)));
+    arguments.insert(arguments.end(), {"--param", curve.parameters[j].name + "=" + numberArgument(data.truth[j])});
+  }
+  const Outcome eval = runModelhost(arguments);
+  EXPECT_EQ(eval.status, 0) << eval.err;
+  data.csv = eval.out;
+  return data;
+}
+
+// The fitted parameters in the model's order, an equivalent minimiser
+// mapped onto the exact one's ordering.
+std::vector<double> fitted(const ModelExpectations& model, const nlohmann::json& report) {
+  std::vector<double> values;
+  for (const host::ParameterSpec& parameter : host::findModel(model.prefix)->parameters) {
+    values.push_back(report["parameters"][parameter.name].get<double>());
+  }
+  return model.accuracy && model.accuracy->canonical ? model.accuracy->canonical(values) : values;
+}
+
 TEST(Fit, RecoversKnownParametersFromSyntheticData) {
-  // The module's own values at known parameters (modelhost eval prints them
-  // in the t,y form fit reads), fitted from the standard start.
-  const Outcome data = runModelhost({"eval", "osborne1", "--param", "x1=0.4", "--param", "x2=2",
-                                     "--param", "x3=-1.5", "--param", "x4=0.013", "--param",
-                                     "x5=0.025"});
-  ASSERT_EQ(data.status, 0) << data.err;
-  const std::string path = writeFile("synthetic.csv", data.out);
-  const nlohmann::json report = fitJson({"osborne1", "--data", path});
+  const SyntheticData data = syntheticData();
+  ASSERT_NE(data.model, nullptr);
+  const std::string path = writeFile("synthetic.csv", data.csv);
+  const nlohmann::json report = fitJson({data.model->prefix, "--data", path});
   ASSERT_EQ(report["converged"], true) << report.dump();
-  const std::map<std::string, double> truth{
-      {"x1", 0.4}, {"x2", 2}, {"x3", -1.5}, {"x4", 0.013}, {"x5", 0.025}};
-  for (const auto& [name, value] : truth) {
-    EXPECT_NEAR(report["parameters"][name].get<double>(), value, 1e-6 * std::fabs(value)) << name;
+  const std::vector<double> values = fitted(*data.model, report);
+  for (std::size_t j = 0; j < data.truth.size(); ++j) {
+    EXPECT_NEAR(values[j], data.truth[j], 1e-6 * std::fabs(data.truth[j])) << "x" << j + 1;
   }
   EXPECT_LT(report["final_norm"].get<double>(), 1e-10);
 }
 
 TEST(Fit, OverflowingStartIsReportedNotFitted) {
-  // x4 = -100 makes e^(100·t) overflow at the first t > 7.
-  const Outcome run = runModelhost({"fit", "osborne1", "--param", "x4=-100", "--json"});
-  EXPECT_EQ(run.status, 1);
+  // From the parameters of a curve's row whose value overflows to
+  // infinity, with the row's point among the data (the others the
+  // published abscissae, one for each parameter).
+  const ModelExpectations* model = nullptr;
+  const testing_support::ValueRow* overflow = nullptr;
+  for (const ModelExpectations& m : testing_support::modelExpectations()) {
+    for (const testing_support::ValueRow& row : m.values) {
+      if (!overflow && m.catalog.kind == std::string("curve") && row.expected == HUGE_VAL &&
+          std::isfinite(row.point.at(0))) {
+        model = &m;
+        overflow = &row;
+      }
+    }
+  }
+  ASSERT_NE(overflow, nullptr) << "no curve's expectations have a row that overflows";
+  const host::ModelSpec& curve = *host::findModel(model->prefix);
+  std::string csv = "t,y\n" + numberArgument(overflow->point[0]) + ",0\n";
+  for (std::size_t i = 0; i < curve.parameters.size(); ++i) csv += numberArgument(curve.abscissae.at(i)) + ",0\n";
+  std::vector<std::string> arguments{"fit", curve.alias, "--data", writeFile("overflowing-start.csv", csv), "--json"};
+  for (std::size_t j = 0; j < curve.parameters.size(); ++j) {
+    arguments.insert(arguments.end(),
+                     {"--param", curve.parameters[j].name + "=" + numberArgument(overflow->parameters[j])});
+  }
+  const Outcome run = runModelhost(arguments);
+  EXPECT_EQ(run.status, 1) << curve.prefix << " " << overflow->name;
   const nlohmann::json report = nlohmann::json::parse(run.out);
   EXPECT_EQ(report["verdict"], "non_finite_start");
   EXPECT_EQ(report["converged"], false);
@@ -133,21 +197,26 @@ TEST(Fit, OverflowingStartIsReportedNotFitted) {
 }
 
 TEST(Fit, BudgetOptionLimitsTheEvaluations) {
-  const Outcome run = runModelhost({"fit", "osborne1", "--budget", "40", "--json"});
+  // Eight calls a parameter: well short of the fit from the standard start.
+  const host::ModelSpec& curve = testing_support::aCurveWithData();
+  const int parameters = static_cast<int>(curve.parameters.size());
+  const int budget = 8 * parameters;
+  const Outcome run = runModelhost({"fit", curve.alias, "--budget", std::to_string(budget), "--json"});
   EXPECT_EQ(run.status, 1);
   const nlohmann::json report = nlohmann::json::parse(run.out);
   EXPECT_EQ(report["verdict"], "budget");
-  EXPECT_EQ(report["budget"], 40);
+  EXPECT_EQ(report["budget"], budget);
   // The budget, then the final evaluation, the closing Jacobian (four
   // calls per parameter) and a look farther out.
-  EXPECT_LE(report["evaluations"].get<int>(), 40 + 4 * 5 + 2);
+  EXPECT_LE(report["evaluations"].get<int>(), budget + 4 * parameters + 2);
   EXPECT_NE(report["message"].get<std::string>().find("--budget"), std::string::npos);
 }
 
 TEST(Fit, BudgetIsADecimalNumber) {
   // Leading zeros change nothing: 010 is ten, not octal eight, and 08 is eight.
+  const std::string curve = testing_support::aCurveWithData().alias;
   for (const auto& [text, budget] : {std::pair{"010", 10}, std::pair{"08", 8}, std::pair{"+12", 12}}) {
-    const Outcome run = runModelhost({"fit", "osborne1", "--budget", text, "--json"});
+    const Outcome run = runModelhost({"fit", curve, "--budget", text, "--json"});
     ASSERT_FALSE(run.out.empty()) << text << ": " << run.err;
     EXPECT_EQ(nlohmann::json::parse(run.out)["budget"], budget) << text;
   }
@@ -204,22 +273,29 @@ INSTANTIATE_TEST_SUITE_P(Models, FitEnds, testing::ValuesIn(endCases()),
                          });
 
 TEST(Fit, DataWithAByteOrderMarkOrOnStandardInput) {
-  const Outcome data = runModelhost({"eval", "osborne1", "--param", "x1=0.4", "--param", "x2=2",
-                                     "--param", "x3=-1.5", "--param", "x4=0.013", "--param", "x5=0.025"});
-  ASSERT_EQ(data.status, 0) << data.err;
-  const std::string path = writeFile("bom.csv", "\xEF\xBB\xBF" + data.out);
-  const Outcome fromFile = runModelhost({"fit", "osborne1", "--data", path, "--json"});
-  const Outcome fromInput = runModelhost({"fit", "osborne1", "--data", "-", "--json"}, "\xEF\xBB\xBF" + data.out);
+  const SyntheticData data = syntheticData();
+  ASSERT_NE(data.model, nullptr);
+  const std::string& model = data.model->prefix;
+  const std::string path = writeFile("bom.csv", "\xEF\xBB\xBF" + data.csv);
+  const Outcome fromFile = runModelhost({"fit", model, "--data", path, "--json"});
+  const Outcome fromInput = runModelhost({"fit", model, "--data", "-", "--json"}, "\xEF\xBB\xBF" + data.csv);
   ASSERT_EQ(fromFile.status, 0) << fromFile.err;
   ASSERT_EQ(fromInput.status, 0) << fromInput.err;
   EXPECT_EQ(fromInput.out, fromFile.out);
-  EXPECT_NEAR(nlohmann::json::parse(fromFile.out)["parameters"]["x3"].get<double>(), -1.5, 1e-6);
-  const Outcome text = runModelhost({"fit", "osborne1", "--data", "-"}, data.out);
-  EXPECT_NE(text.out.find("data         standard input, 33 points"), std::string::npos) << text.out;
+  const std::vector<double> values = fitted(*data.model, nlohmann::json::parse(fromFile.out));
+  for (std::size_t j = 0; j < data.truth.size(); ++j) {
+    EXPECT_NEAR(values[j], data.truth[j], 1e-6 * std::min(1.0, std::fabs(data.truth[j]))) << "x" << j + 1;
+  }
+  const Outcome text = runModelhost({"fit", model, "--data", "-"}, data.csv);
+  EXPECT_NE(text.out.find("data         standard input, " + std::to_string(data.model->catalog.abscissae) + " points"),
+            std::string::npos)
+      << text.out;
 }
 
 #if !defined(_WIN32)
 
+// Fitting {curve} (tests/support/ModelPicks.h), whose placeholders extra
+// and mentions may hold too.
 struct BadFit {
   const char* name;
   std::string data;          // file content; empty: use path as given
@@ -243,23 +319,36 @@ TEST_P(FitBadInput, OneLineStatusTwoNoOutputNoPlot) {
   } else if (!bad.data.empty()) {
     std::ofstream(path, std::ios::binary) << bad.data;
   }
-  std::vector<std::string> arguments{"fit", "osborne1", "--data", path};
+  std::vector<std::string> arguments{"fit", testing_support::aCurve().alias, "--data", path};
   if (std::find(bad.extra.begin(), bad.extra.end(), "--plot") == bad.extra.end()) {
     arguments.insert(arguments.end(), {"--plot", (directory / "fit.svg").string()});
   }
-  arguments.insert(arguments.end(), bad.extra.begin(), bad.extra.end());
+  const std::vector<std::string> extra = testing_support::withPicks(bad.extra);
+  arguments.insert(arguments.end(), extra.begin(), extra.end());
   const Outcome run = runModelhost(arguments);
 
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err.substr(0, 500);
   EXPECT_LT(run.err.size(), 400u);
-  EXPECT_NE(run.err.find(bad.mentions), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(testing_support::withPicks(bad.mentions)), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(directory / "fit.svg"));
   fs::remove_all(directory);
 }
 
-const std::string kGood = "t,y\n0,1\n10,0.9\n20,0.8\n30,0.7\n40,0.6\n50,0.5\n";
+// t,y data of n points on a falling line: (0, 1), (10, 0.9), (20, 0.8), ...
+std::string dataOf(std::size_t n) {
+  std::string csv = "t,y\n";
+  for (std::size_t k = 0; k < n; ++k) {
+    csv += std::to_string(10 * k) + "," + testing_support::printedNumber((10.0 - static_cast<double>(k)) / 10) + "\n";
+  }
+  return csv;
+}
+
+// Enough points for the curve's parameters, with one to spare; and one
+// fewer than it has parameters.
+std::string goodData() { return dataOf(testing_support::aCurve().parameters.size() + 1); }
+std::size_t tooFewPoints() { return testing_support::aCurve().parameters.size() - 1; }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FitBadInput,
@@ -275,20 +364,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadFit{"NaNAbscissa", "t,y\nnan,1\n", "", {}, "line 2"},
         BadFit{"TwoSigns", "t,y\n0,1\n+-5,1\n", "", {}, "line 3: t '+-5'"},
         BadFit{"Underflows", "t,y\n0,1\n5,1e-999\n", "", {}, "line 3: y '1e-999' underflows"},
-        BadFit{"FewerPointsThanParameters", "t,y\n0,1\n10,0.9\n20,0.8\n30,0.7\n", "", {}, "4 points"},
+        BadFit{"FewerPointsThanParameters", dataOf(tooFewPoints()), "", {},
+               std::to_string(tooFewPoints()) + " points"},
         BadFit{"BinaryFile", std::string("t,y\n0,1\0\n", 9), "", {}, "not a text file"},
         BadFit{"EmptyFile", "@empty@", "", {}, "no header"},
         BadFit{"HeaderOnly", "t,y\n", "", {}, "0 points"},
         BadFit{"TenMegabyteLine", "@bigline@", "", {}, "line 2"},
-        BadFit{"PlotInMissingDirectory", kGood, "", {"--plot", "/nonexistent-directory/fit.svg"},
+        BadFit{"PlotInMissingDirectory", goodData(), "", {"--plot", "/nonexistent-directory/fit.svg"},
                "no directory"},
-        BadFit{"PlotExtension", kGood, "", {"--plot", "fit.pdf"}, ".svg or .png"},
-        BadFit{"PlotWithoutExtension", kGood, "", {"--plot", "fit"}, ".svg or .png"},
-        BadFit{"UnknownParameter", kGood, "", {"--param", "x7=1"}, "x7"},
+        BadFit{"PlotExtension", goodData(), "", {"--plot", "fit.pdf"}, ".svg or .png"},
+        BadFit{"PlotWithoutExtension", goodData(), "", {"--plot", "fit"}, ".svg or .png"},
+        BadFit{"UnknownParameter", goodData(), "", {"--param", "{another curve's parameter}=1"},
+               "{another curve's parameter}"},
         BadFit{"EmptyDataName", "", "", {}, "--data"},
-        BadFit{"EmptyPlotName", kGood, "", {"--plot", ""}, "--plot"},
+        BadFit{"EmptyPlotName", goodData(), "", {"--plot", ""}, "--plot"},
         BadFit{"ByteOrderMarkInTheMiddle", "t,y\n0,1\n\xEF\xBB\xBF" "10,0.9\n", "", {}, "line 3"},
-        BadFit{"PlotInUnwritableDirectory", kGood, "", {"--plot", "/sys/fit.svg"}, "cannot write in"}),
+        BadFit{"PlotInUnwritableDirectory", goodData(), "", {"--plot", "/sys/fit.svg"}, "cannot write in"}),
     [](const testing::TestParamInfo<BadFit>& info) { return std::string(info.param.name); });
 
 #endif  // !_WIN32

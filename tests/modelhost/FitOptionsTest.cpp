@@ -16,6 +16,8 @@
 #include "host/ModelCatalog.h"
 #include "tests/support/Digits.h"
 #include "tests/support/InProcessModelhost.h"
+#include "tests/support/ModelPicks.h"
+#include "tests/support/ReferenceOutput.h"
 #include "tests/support/ScratchFiles.h"
 
 namespace {
@@ -223,9 +225,12 @@ INSTANTIATE_TEST_SUITE_P(Starts, BoundedStart, testing::ValuesIn(boundedCases())
 
 // ---- What the options refuse: one line, exit status 2.
 
+// The curve the rows fit: with its data built in, a row need not give any.
+const host::ModelSpec& fittedCurve() { return testing_support::aCurveWithData(); }
+
 struct BadOption {
   const char* name;
-  std::vector<std::string> arguments;  // after "fit osborne1"
+  std::vector<std::string> arguments;  // after "fit" and the curve
   std::string data;                    // --data file content, if any
   std::string mentions;
 };
@@ -235,7 +240,7 @@ void PrintTo(const BadOption& b, std::ostream* os) { *os << b.name; }
 class FitOptionsBadInput : public testing::TestWithParam<BadOption> {};
 
 TEST_P(FitOptionsBadInput, OneLineStatusTwo) {
-  std::vector<std::string> arguments{"fit", "osborne1"};
+  std::vector<std::string> arguments{"fit", fittedCurve().alias};
   arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
   if (!GetParam().data.empty()) {
     arguments.push_back("--data");
@@ -250,20 +255,45 @@ TEST_P(FitOptionsBadInput, OneLineStatusTwo) {
 
 const std::string kWeighted = "t,y,sigma\n0,1,0.1\n10,0.9,0.1\n20,0.8,0.1\n30,0.7,0.1\n40,0.6,0.1\n50,0.5,0.1\n";
 
+// A parameter another curve has and the fitted one lacks.
+std::string foreignParameter() { return testing_support::anotherCurvesParameter(fittedCurve()); }
+
+// --fix for every parameter of the fitted curve.
+std::vector<std::string> fixingEveryParameter() {
+  std::vector<std::string> arguments;
+  for (const host::ParameterSpec& parameter : fittedCurve().parameters) {
+    arguments.insert(arguments.end(), {"--fix", parameter.name + "=1"});
+  }
+  return arguments;
+}
+
+// A bound on parameter j that its start lies beyond by offset: --lower
+// above the start, --upper below it.
+std::vector<std::string> boundPastTheStart(const char* option, std::size_t j, double offset) {
+  const host::ParameterSpec& parameter = fittedCurve().parameters.at(j);
+  return {option, parameter.name + "=" + exactText(parameter.start + offset)};
+}
+
+// Weighted points, two fewer than the fitted curve's parameters: one fewer
+// than it has free with x1 fixed.
+std::string tooFewForTheFreeParameters() {
+  std::string csv = "t,y,sigma\n";
+  for (std::size_t k = 0; k + 2 < fittedCurve().parameters.size(); ++k) csv += std::to_string(10 * k) + ",1,1\n";
+  return csv;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, FitOptionsBadInput,
     testing::Values(
-        BadOption{"FixUnknownParameter", {"--fix", "x9=1"}, "", "x9"},
+        BadOption{"FixUnknownParameter", {"--fix", foreignParameter() + "=1"}, "", foreignParameter()},
         BadOption{"FixTwice", {"--fix", "x1=1", "--fix", "X1=2"}, "", "more than once"},
         BadOption{"FixNotANumber", {"--fix", "x1=one"}, "", "one"},
-        BadOption{"FixEveryParameter",
-                  {"--fix", "x1=1", "--fix", "x2=1", "--fix", "x3=1", "--fix", "x4=1", "--fix", "x5=1"}, "",
-                  "every parameter"},
+        BadOption{"FixEveryParameter", fixingEveryParameter(), "", "every parameter"},
         BadOption{"FixAndStartTheSame", {"--fix", "x1=1", "--param", "x1=2"}, "", "both --param and --fix"},
         BadOption{"BoundOnAFixedParameter", {"--fix", "x1=1", "--lower", "x1=0"}, "", "fixed"},
         BadOption{"LowerAboveUpper", {"--lower", "x2=3", "--upper", "x2=2"}, "", "above --upper"},
-        BadOption{"StartBelowItsLowerBound", {"--lower", "x1=0.6"}, "", "outside its bounds"},
-        BadOption{"StartAboveItsUpperBound", {"--upper", "x2=1"}, "", "outside its bounds"},
+        BadOption{"StartBelowItsLowerBound", boundPastTheStart("--lower", 0, 0.1), "", "outside its bounds"},
+        BadOption{"StartAboveItsUpperBound", boundPastTheStart("--upper", 1, -0.5), "", "outside its bounds"},
         BadOption{"BoundNotAssigned", {"--lower", "x1"}, "", "NAME=VALUE"},
         BadOption{"SigmaZero", {}, "t,y,sigma\n0,1,0.1\n10,0.9,0\n", "line 3"},
         BadOption{"SigmaNegative", {}, "t,y,sigma\n0,1,-0.1\n", "line 2"},
@@ -271,15 +301,28 @@ INSTANTIATE_TEST_SUITE_P(
         BadOption{"SigmaMissing", {}, "t,y,sigma\n0,1,0.1\n10,0.9\n", "line 3"},
         BadOption{"UnknownThirdColumn", {}, "t,y,weight\n0,1,0.1\n", "t,y,sigma"},
         BadOption{"AbsoluteSigmaWithoutSigma", {"--absolute-sigma"}, "", "sigma column"},
-        BadOption{"FewerPointsThanFreeParameters", {"--fix", "x1=0.4"}, "t,y,sigma\n0,1,1\n10,1,1\n20,1,1\n", "free parameters"}),
+        BadOption{"FewerPointsThanFreeParameters", {"--fix", "x1=0.4"}, tooFewForTheFreeParameters(),
+                  "free parameters"}),
     [](const testing::TestParamInfo<BadOption>& info) { return std::string(info.param.name); });
 
 TEST(FitOptions, AsManyPointsAsFreeParametersAreEnough) {
-  // Four points for the four free parameters left by fixing x1: fitted
+  // As many points as the parameters left free by fixing x1: fitted
   // through every point, with nothing left to estimate the scatter from.
+  // The points are the curve's at its exact minimiser, x1 fixed there, at
+  // its first published abscissae; the fit starts from the standard start.
+  const host::ModelSpec& curve = fittedCurve();
+  const testing_support::ModelExpectations& model = testing_support::expectationsOf(curve);
+  ASSERT_TRUE(model.exactMinimum.has_value()) << curve.prefix;
+  std::vector<double> minimiser;
+  for (long double value : model.exactMinimum->parameters) minimiser.push_back(static_cast<double>(value));
+  std::string csv = "t,y\n";
+  for (std::size_t i = 0; i + 1 < curve.parameters.size(); ++i) {
+    const double t = curve.abscissae.at(i);
+    csv += exactText(t) + "," + exactText(testing_support::referenceValue(curve, minimiser, t)) + "\n";
+  }
   const nlohmann::json report =
-      fitReport({"osborne1", "--fix", "x1=0.4", "--data",
-                 testing_support::writeFile("four-points.csv", "t,y\n0,1\n10,0.9\n20,0.85\n30,0.8\n")});
+      fitReport({curve.alias, "--fix", curve.parameters[0].name + "=" + exactText(minimiser[0]), "--data",
+                 testing_support::writeFile("as-many-points-as-free-parameters.csv", csv)});
   EXPECT_EQ(report["degrees_of_freedom"], 0);
   EXPECT_TRUE(report["residual_standard_deviation"].is_null());
 }

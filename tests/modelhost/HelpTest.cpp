@@ -5,6 +5,7 @@
 
 #include "modelhost/Plot.h"
 #include "tests/support/InProcessModelhost.h"
+#include "tests/support/ModelPicks.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ TEST(ModelhostHelp, OffersOnlyWhatThisBuildCanDo) {
   for (const char* name : {"eval", "grid", "fit", "minima"}) {
     if (listed.find(std::string("\n  ") + name + " ") == std::string::npos) continue;
     ++commands;
-    const Outcome run = runModelhost({name, "osb1", "--t", "0"});
+    const Outcome run = runModelhost({name, testing_support::aCurve().alias, "--t", "0"});
     EXPECT_EQ(run.err.find("not part of this build"), std::string::npos) << name << ": " << run.err;
   }
   EXPECT_GE(commands, 2) << help.out;

@@ -19,6 +19,7 @@
 
 #include "host/ModuleLoader.h"
 #include "tests/support/InProcessModelhost.h"
+#include "tests/support/ModelPicks.h"
 #include "tests/support/ModuleUnderTest.h"
 
 extern char** environ;
@@ -61,8 +62,9 @@ TEST_P(InterruptedPlot, LeavesNothingBehind) {
   const std::string size = GetParam().whileDrawing ? "3" : "3000";
   const std::string program = host::programDirectory() + "modelhost";
   const std::string plot = (target / "grid.png").string();
-  std::vector<std::string> arguments{program, "grid", "paraboloid", "--nx", size, "--ny", size, "--plot", plot};
-  if (GetParam().fit) arguments = {program, "fit", "osborne1", "--plot", plot};
+  const std::string surface = testing_support::aSurface().alias;
+  std::vector<std::string> arguments{program, "grid", surface, "--nx", size, "--ny", size, "--plot", plot};
+  if (GetParam().fit) arguments = {program, "fit", testing_support::aCurveWithData().alias, "--plot", plot};
   const fs::path output = directory / "output";
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -123,7 +125,7 @@ TEST_P(InterruptedPlot, LeavesNothingBehind) {
     if (GetParam().fit) {
       EXPECT_NE(text.find("\nverdict      minimum: "), std::string::npos) << text;
     } else {
-      EXPECT_EQ(text, testing_support::runModelhost({"grid", "paraboloid", "--nx", "3", "--ny", "3"}).out);
+      EXPECT_EQ(text, testing_support::runModelhost({"grid", surface, "--nx", "3", "--ny", "3"}).out);
     }
   }
   fs::remove_all(directory);

@@ -50,9 +50,9 @@ TEST(ModelhostModels, TableHasOneRowPerModelWithItsPublishedFacts) {
 TEST(ModelhostModels, LongNamesDoNotRunIntoTheNextCell) {
   // A model whose every name is longer than any of today's.
   host::ModelSpec wide = host::models().front();
-  wide.prefix = "KowalikOsborneCurveOfManyLetters";
-  wide.alias = "kowalikosbornecurveofmanyletters";
-  wide.dataFile = "kowalik-osborne-with-a-long-name.csv";
+  wide.prefix = "AnExponentialCurveOfVeryManyLetters";
+  wide.alias = "anexponentialcurveofverymanyletters";
+  wide.dataFile = "an-exponential-curve-with-a-long-name.csv";
   std::vector<host::ModelSpec> models = host::models();
   models.insert(models.begin() + 1, wide);
   const auto cells = testing_support::tableCells(testing_support::lines(modelhost::modelsTable(models)));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "modelhost/Modelhost.h"
+#include "tests/support/ModelPicks.h"
 #include "tests/support/ScratchFiles.h"
 
 namespace {
@@ -42,7 +43,7 @@ class FailingOutput : public std::streambuf {
 
 struct FailingWrite {
   const char* name;
-  std::vector<std::string> arguments;
+  std::vector<std::string> arguments;  // {curve}, {surface}: tests/support/ModelPicks.h
   std::size_t limit;  // bytes the output takes before failing
 };
 
@@ -55,7 +56,7 @@ TEST_P(ModelhostFailingOutput, IsAFailureWithOneLineNotSuccess) {
   std::ostream out(&buffer);
   std::istringstream in;
   std::ostringstream err;
-  const int status = modelhost::run(GetParam().arguments, in, out, err);
+  const int status = modelhost::run(testing_support::withPicks(GetParam().arguments), in, out, err);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(lines(err.str()).size(), 1u) << err.str();
   EXPECT_EQ(err.str().rfind("modelhost: cannot write the output", 0), 0u) << err.str();
@@ -65,10 +66,10 @@ TEST_P(ModelhostFailingOutput, IsAFailureWithOneLineNotSuccess) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ModelhostFailingOutput,
-    testing::Values(FailingWrite{"EvalNothingTaken", {"eval", "osborne1"}, 0},
-                    FailingWrite{"EvalCutShort", {"eval", "osborne2"}, 100},
-                    FailingWrite{"GridNothingTaken", {"grid", "paraboloid"}, 0},
-                    FailingWrite{"LargeGridMidway", {"grid", "test3d2", "--nx", "2000", "--ny", "2000"}, 1 << 20},
+    testing::Values(FailingWrite{"EvalNothingTaken", {"eval", "{curve}"}, 0},
+                    FailingWrite{"EvalCutShort", {"eval", "{curve}"}, 100},
+                    FailingWrite{"GridNothingTaken", {"grid", "{surface}"}, 0},
+                    FailingWrite{"LargeGridMidway", {"grid", "{surface}", "--nx", "2000", "--ny", "2000"}, 1 << 20},
                     FailingWrite{"Models", {"models", "--json"}, 0},
                     FailingWrite{"Help", {"grid", "--help"}, 10}),
     [](const testing::TestParamInfo<FailingWrite>& info) { return std::string(info.param.name); });

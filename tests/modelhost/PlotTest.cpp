@@ -22,6 +22,9 @@
 #include "host/ModuleLoader.h"
 
 #include "tests/support/InProcessModelhost.h"
+#include "tests/support/ModelPicks.h"
+#include "tests/support/NumberText.h"
+#include "tests/support/ReferenceOutput.h"
 #include "tests/support/ScratchFiles.h"
 
 namespace {
@@ -30,7 +33,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using testing_support::aCurve;
+using testing_support::aCurveWithData;
+using testing_support::aSurface;
 using testing_support::Outcome;
+using testing_support::printedNumber;
 using testing_support::runModelhost;
 using testing_support::freshDirectory;
 using testing_support::leftovers;
@@ -53,7 +60,7 @@ TEST(Plot, FitWritesTheSvgAndNothingElse) {
   if (!haveGnuplot()) GTEST_SKIP() << "gnuplot is not installed (apt-get install gnuplot-nox)";
   const fs::path directory = freshDirectory("plot-fit");
   const fs::path plot = directory / "fit.svg";
-  const Outcome run = runModelhost({"fit", "osborne2", "--plot", plot.string()});
+  const Outcome run = runModelhost({"fit", aCurveWithData().alias, "--plot", plot.string()});
   ASSERT_EQ(run.status, 0) << run.err;
   std::ifstream file(plot);
   const std::string svg((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -67,7 +74,7 @@ TEST(Plot, GridWritesAHeatMapPng) {
   if (!haveGnuplot()) GTEST_SKIP() << "gnuplot is not installed (apt-get install gnuplot-nox)";
   const fs::path directory = freshDirectory("plot-grid");
   const fs::path plot = directory / "grid.PNG";
-  const Outcome run = runModelhost({"grid", "test3d2", "--plot", plot.string()});
+  const Outcome run = runModelhost({"grid", aSurface().alias, "--plot", plot.string()});
   ASSERT_EQ(run.status, 0) << run.err;
   std::ifstream file(plot, std::ios::binary);
   char magic[4] = {};
@@ -81,7 +88,7 @@ TEST(Plot, WithoutGnuplotSaysWhatToInstallAndLeavesNoFile) {
   const fs::path directory = freshDirectory("plot-missing");
   const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
   setPath(directory.string());
-  const Outcome run = runModelhost({"fit", "osborne1", "--plot", (directory / "fit.svg").string()});
+  const Outcome run = runModelhost({"fit", aCurveWithData().alias, "--plot", (directory / "fit.svg").string()});
   setPath(savedPath);
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("apt-get install gnuplot-nox"), std::string::npos) << run.err;
@@ -112,8 +119,9 @@ TEST(Plot, WithoutGnuplotRefusedBeforeAnyWork) {
   // Found out before the module is even loaded: a missing module would
   // otherwise be the complaint.
   const fs::path directory = freshDirectory("plot-first");
-  const Outcome run = runWithPath(directory.string(), {"fit", "osborne1", "--module", "/nonexistent/module.so",
-                                                       "--plot", (directory / "fit.svg").string()});
+  const Outcome run = runWithPath(directory.string(), {"fit", aCurveWithData().alias, "--module",
+                                                       "/nonexistent/module.so", "--plot",
+                                                       (directory / "fit.svg").string()});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, "");
   EXPECT_NE(run.err.find("gnuplot not found"), std::string::npos) << run.err;
@@ -125,13 +133,14 @@ TEST(Plot, WhenGnuplotFailsItsMessageIsShownAndTheResultsKept) {
   const fs::path fake = fakeGnuplot("plot-fails", "echo 'set output ARG1' >&2\necho '          ^' >&2\n"
                                                   "printf 'line 2: cannot open \\033[31m file\\n' >&2\nexit 1");
   const fs::path directory = freshDirectory("plot-fails-here");
-  const Outcome fit = runWithPath(fake.string(), {"fit", "osborne1", "--plot", (directory / "fit.svg").string()});
+  const Outcome fit =
+      runWithPath(fake.string(), {"fit", aCurveWithData().alias, "--plot", (directory / "fit.svg").string()});
   EXPECT_EQ(fit.status, 1);
   EXPECT_NE(fit.out.find("\nverdict      minimum"), std::string::npos) << fit.out;
   EXPECT_EQ(fit.err, "modelhost: gnuplot failed: line 2: cannot open ?[31m file\n");
-  const Outcome grid = runWithPath(fake.string(), {"grid", "paraboloid", "--plot", (directory / "g.png").string()});
+  const Outcome grid = runWithPath(fake.string(), {"grid", aSurface().alias, "--plot", (directory / "g.png").string()});
   EXPECT_EQ(grid.status, 1);
-  EXPECT_EQ(grid.out, runModelhost({"grid", "paraboloid"}).out);
+  EXPECT_EQ(grid.out, runModelhost({"grid", aSurface().alias}).out);
   EXPECT_NE(grid.err.find("cannot open"), std::string::npos) << grid.err;
   EXPECT_EQ(leftovers(directory), std::vector<std::string>{});
   fs::remove_all(directory);
@@ -157,43 +166,81 @@ TEST(Plot, GnuplotGetsTheNumbersAsDataAndTheTitleAsAnArgument) {
   const fs::path directory = freshDirectory("plot-inputs-here");
 
   // A 3 x 2 heat map: one block of three lines per row, rows apart by a
-  // blank line, the same numbers as the CSV.
-  const Outcome grid = runWithPath(fake.string(), {"grid", "paraboloid", "--nx", "3", "--ny", "2", "--x", "0:1",
+  // blank line, the same numbers as the CSV (the surface's values at its
+  // standard coefficients, from its reference formula).
+  const host::ModelSpec& heatMap = aSurface();
+  const Outcome grid = runWithPath(fake.string(), {"grid", heatMap.alias, "--nx", "3", "--ny", "2", "--x", "0:1",
                                                    "--plot", (directory / "g.svg").string()});
   ASSERT_EQ(grid.status, 0) << grid.err;
-  EXPECT_EQ(grid.out, "x,y,z\n0,-1,1\n0.5,-1,1.25\n1,-1,2\n0,1,1\n0.5,1,1.25\n1,1,2\n");
-  EXPECT_EQ(fileLines(data), (std::vector<std::string>{"0 -1 1", "0.5 -1 1.25", "1 -1 2", "", "0 1 1",
-                                                        "0.5 1 1.25", "1 1 2", ""}));
-  EXPECT_EQ(fileLines(title), std::vector<std::string>{"Paraboloid on a 3 x 2 grid"});
+  EXPECT_EQ(grid.out, testing_support::referenceGridOutput(heatMap, host::startValues(heatMap),
+                                                           {.nx = 3, .ny = 2, .xStart = 0, .xEnd = 1}));
+  std::vector<std::string> blocks;
+  for (const double y : {-1.0, 1.0}) {
+    for (const double x : {0.0, 0.5, 1.0}) {
+      const double z = testing_support::referenceValue(heatMap, host::startValues(heatMap), x, y);
+      blocks.push_back(printedNumber(x) + " " + printedNumber(y) + " " + printedNumber(z));
+    }
+    blocks.push_back("");
+  }
+  EXPECT_EQ(fileLines(data), blocks);
+  EXPECT_EQ(blocks[1].rfind("0.5 -1 ", 0), 0u);
+  EXPECT_EQ(fileLines(title), std::vector<std::string>{heatMap.prefix + " on a 3 x 2 grid"});
 
   // A fit: the measured points, two blank lines, 401 points of the curve.
-  // The title names the data file, shown as messages show it.
+  // The title names the data file, shown as messages show it. The points
+  // are the curve's own at its published abscissae.
+  const host::ModelSpec& curve = aCurve();
+  const std::size_t measuredPoints = curve.abscissae.size();
+  const std::string first = printedNumber(curve.abscissae.front()), last = printedNumber(curve.abscissae.back());
   const fs::path measured = directory / "m\x1b[1m.csv";
-  std::ofstream(measured) << runModelhost({"eval", "osborne1"}).out;
-  const Outcome fit = runWithPath(fake.string(), {"fit", "osborne1", "--data", measured.string(), "--plot",
+  std::ofstream(measured) << runModelhost({"eval", curve.alias}).out;
+  const Outcome fit = runWithPath(fake.string(), {"fit", curve.alias, "--data", measured.string(), "--plot",
                                                   (directory / "f.svg").string()});
   ASSERT_EQ(fit.status, 0) << fit.err;
   const auto lines = fileLines(data);
-  ASSERT_EQ(lines.size(), 33u + 2 + 401);
-  EXPECT_EQ(lines[0], "0 1");
-  EXPECT_EQ(lines[33], "");
-  EXPECT_EQ(lines[34], "");
-  EXPECT_EQ(lines[35].substr(0, 2), "0 ");
-  EXPECT_EQ(lines.back().substr(0, 4), "320 ");
-  EXPECT_EQ(fileLines(title), std::vector<std::string>{"Osb1 fitted to '" + (directory / "m?[1m.csv").string() + "'"});
+  ASSERT_EQ(lines.size(), measuredPoints + 2 + 401);
+  EXPECT_EQ(lines[0],
+            first + " " + printedNumber(testing_support::referenceValue(curve, host::startValues(curve),
+                                                                         curve.abscissae.front())));
+  EXPECT_EQ(lines[measuredPoints], "");
+  EXPECT_EQ(lines[measuredPoints + 1], "");
+  EXPECT_EQ(lines[measuredPoints + 2].substr(0, first.size() + 1), first + " ");
+  EXPECT_EQ(lines.back().substr(0, last.size() + 1), last + " ");
+  EXPECT_EQ(fileLines(title),
+            std::vector<std::string>{curve.prefix + " fitted to '" + (directory / "m?[1m.csv").string() + "'"});
 
   // A surface fit: each measured point with its residual, and a title
-  // naming the data. Six points on z = x·y + 1, fitted exactly.
+  // naming the data. Seven points of a surface with a fit case at the
+  // coefficients of its exact minimum, fitted exactly from the standard
+  // start (with the case's arguments, which fix what the points cannot
+  // determine).
+  const testing_support::ModelExpectations* fitCase = nullptr;
+  for (const testing_support::ModelExpectations& model : testing_support::modelExpectations()) {
+    if (!fitCase && model.surfaceFit && model.exactMinimum) fitCase = &model;
+  }
+  ASSERT_NE(fitCase, nullptr) << "no surface's expectations have a fit case";
+  const host::ModelSpec& fitted = *host::findModel(fitCase->prefix);
+  std::vector<double> exact;
+  for (long double c : fitCase->exactMinimum->parameters) exact.push_back(static_cast<double>(c));
+  const double xy[][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 1}, {1, 2}, {2, 2}};
+  std::string csv = "x,y,z\n";
+  for (const auto& [x, y] : xy) {
+    csv += printedNumber(x) + "," + printedNumber(y) + "," +
+           testing_support::numberArgument(testing_support::referenceValue(fitted, exact, x, y)) + "\n";
+  }
   const fs::path points = directory / "s.csv";
-  std::ofstream(points) << "x,y,z\n0,0,1\n1,0,1\n0,1,1\n1,1,2\n2,1,3\n1,2,3\n2,2,5\n";
-  const Outcome surface = runWithPath(fake.string(), {"fit", "paraboloid", "--data", points.string(), "--plot",
-                                                      (directory / "s.svg").string()});
+  std::ofstream(points) << csv;
+  std::vector<std::string> arguments{"fit", fitted.alias, "--data", points.string(), "--plot",
+                                     (directory / "s.svg").string()};
+  arguments.insert(arguments.end(), fitCase->surfaceFit->arguments.begin(), fitCase->surfaceFit->arguments.end());
+  const Outcome surface = runWithPath(fake.string(), arguments);
   ASSERT_EQ(surface.status, 0) << surface.err << surface.out;
   const auto rows = fileLines(data);
   ASSERT_EQ(rows.size(), 7u);
-  EXPECT_EQ(rows[3].substr(0, 6), "1 1 2 ");
-  EXPECT_LT(std::fabs(std::stod(rows[3].substr(6))), 1e-12) << rows[3];
-  EXPECT_EQ(fileLines(title), std::vector<std::string>{"Paraboloid fitted to '" + points.string() + "'"});
+  const std::string point = "1 1 " + printedNumber(testing_support::referenceValue(fitted, exact, 1, 1)) + " ";
+  EXPECT_EQ(rows[3].substr(0, point.size()), point);
+  EXPECT_LT(std::fabs(std::stod(rows[3].substr(point.size()))), 1e-12) << rows[3];
+  EXPECT_EQ(fileLines(title), std::vector<std::string>{fitted.prefix + " fitted to '" + points.string() + "'"});
   fs::remove_all(fake);
   fs::remove_all(directory);
 }
@@ -205,13 +252,14 @@ TEST(Plot, NoFileNameOrTitleTextBecomesGnuplotCommands) {
   if (!haveGnuplot()) GTEST_SKIP() << "gnuplot is not installed (apt-get install gnuplot-nox)";
   const fs::path directory = freshDirectory("plot-hostile");
   const fs::path data = directory / "x`touch injected`\"`touch injected2`.csv";
-  const Outcome synthetic = runModelhost({"eval", "osborne1"});
+  const Outcome synthetic = runModelhost({"eval", aCurve().alias});
   std::ofstream(data) << synthetic.out;
   const fs::path piped = directory / "|touch injected3";
   fs::create_directories(piped);
   const std::string saved = fs::current_path().string();
   fs::current_path(directory);
-  const Outcome run = runModelhost({"fit", "osborne1", "--data", data.string(), "--plot", "|touch injected3/fit.svg"});
+  const Outcome run =
+      runModelhost({"fit", aCurve().alias, "--data", data.string(), "--plot", "|touch injected3/fit.svg"});
   fs::current_path(saved);
   ASSERT_EQ(run.status, 0) << run.err;
   std::ifstream file(piped / "fit.svg");
@@ -252,7 +300,8 @@ TEST(Plot, ThroughASymbolicLinkTheFileItNamesIsWritten) {
   fs::create_symlink("new.svg", directory / "dangling.svg");
   for (const char* name : {"link.svg", "dangling.svg"}) {
     const Outcome run = runWithPath(gnuplot.string(),
-                                    {"grid", "paraboloid", "--nx", "2", "--ny", "2", "--plot", (directory / name).string()});
+                                    {"grid", aSurface().alias, "--nx", "2", "--ny", "2", "--plot",
+                                     (directory / name).string()});
     EXPECT_EQ(run.status, 0) << name << ": " << run.err;
     EXPECT_TRUE(fs::is_symlink(directory / name)) << name;
   }
@@ -273,7 +322,8 @@ TEST(Plot, FileNamesUpToTheLongestAllowedAndJustTheExtension) {
   const fs::path gnuplot = plottingGnuplot("plot-names-gnuplot");
   for (const std::string& name : {std::string(235, 'n') + ".svg", std::string(251, 'n') + ".png", std::string(".svg")}) {
     const Outcome run = runWithPath(gnuplot.string(),
-                                    {"grid", "paraboloid", "--nx", "2", "--ny", "2", "--plot", (directory / name).string()});
+                                    {"grid", aSurface().alias, "--nx", "2", "--ny", "2", "--plot",
+                                     (directory / name).string()});
     EXPECT_EQ(run.status, 0) << name.size() << " bytes: " << run.err;
     EXPECT_EQ(fileText(directory / name), "plot\n") << name.size() << " bytes";
     EXPECT_EQ(leftovers(directory), std::vector<std::string>{name});
@@ -304,6 +354,7 @@ TEST(Plot, AnotherUsersFileInAStickyDirectoryIsRefusedBeforeTheWork) {
                               fs::perms::others_read | fs::perms::others_exec);
   }
 
+  const std::string surface = aSurface().alias;
   int report[2];
   ASSERT_EQ(pipe(report), 0);
   const pid_t child = fork();
@@ -312,7 +363,7 @@ TEST(Plot, AnotherUsersFileInAStickyDirectoryIsRefusedBeforeTheWork) {
     close(report[0]);
     const bool dropped = setgid(65534) == 0 && setuid(65534) == 0;
     prctl(PR_SET_DUMPABLE, 1);
-    const Outcome run = dropped ? runWithPath(gnuplot.string(), {"grid", "paraboloid", "--module", module, "--plot", target.string()})
+    const Outcome run = dropped ? runWithPath(gnuplot.string(), {"grid", surface, "--module", module, "--plot", target.string()})
                                 : Outcome{-1, "", "could not become user 65534"};
     const std::string text = std::to_string(run.status) + "\n" + std::to_string(run.out.size()) + "\n" + run.err;
     [[maybe_unused]] const ssize_t written = write(report[1], text.data(), text.size());
@@ -346,7 +397,7 @@ TEST(Plot, TheKeyHidesNoDataPoint) {
   if (!haveGnuplot()) GTEST_SKIP() << "gnuplot is not installed (apt-get install gnuplot-nox)";
   const fs::path directory = freshDirectory("plot-key");
   const fs::path plot = directory / "fit.svg";
-  const Outcome run = runModelhost({"fit", "osborne1", "--plot", plot.string()});
+  const Outcome run = runModelhost({"fit", aCurveWithData().alias, "--plot", plot.string()});
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string svg = fileText(plot);
   // The axes' box: gnuplot's closed path through its four corners.

@@ -1,11 +1,13 @@
 // modelhost fit of a surface, in-process: on the points scripts/surface_data.py
 // generates, against the high-precision fits of scripts/exact-minima.py;
-// a full Test3D2 fit that names every coefficient the data cannot
-// determine; what a surface fit refuses; and how scattered points are laid
-// out as a grid's points.
+// a full fit that names every coefficient the data cannot determine; what
+// a surface fit refuses; and how scattered points are laid out as a grid's
+// points.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -14,7 +16,9 @@
 #include "description/ModelExpectations.h"
 #include "tests/support/Digits.h"
 #include "tests/support/InProcessModelhost.h"
+#include "tests/support/ModelPicks.h"
 #include "tests/support/ModuleUnderTest.h"
+#include "tests/support/ReferenceOutput.h"
 #include "tests/support/ScratchFiles.h"
 
 namespace {
@@ -97,29 +101,49 @@ INSTANTIATE_TEST_SUITE_P(Surfaces, SurfaceFit, testing::ValuesIn(surfaces()),
                          [](const testing::TestParamInfo<const ModelExpectations*>& info) { return info.param->prefix; });
 
 TEST(SurfaceFit, DataIsRequiredAndReadFromStandardInputToo) {
-  const Outcome missing = runModelhost({"fit", "paraboloid"});
+  const Outcome missing = runModelhost({"fit", testing_support::aSurface().alias});
   EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.out, "");
   EXPECT_NE(missing.err.find("--data"), std::string::npos) << missing.err;
 
-  // Six points on z = x·y + 1, from standard input and from a file alike.
-  const std::string points = "x,y,z\n0,0,1\n1,0,1\n0,1,1\n1,1,2\n2,1,3\n1,2,3\n2,2,5\n";
-  const Outcome fromInput = runModelhost({"fit", "paraboloid", "--data", "-", "--json"}, points);
-  const Outcome fromFile = runModelhost(
-      {"fit", "paraboloid", "--data", testing_support::writeFile("surface-points.csv", points), "--json"});
+  // The points of the first surface fit case, from standard input and from
+  // a file alike, fitted as closely as the case's floors say.
+  ASSERT_FALSE(surfaces().empty()) << "no surface's expectations have a fit case";
+  const ModelExpectations& model = *surfaces().front();
+  std::ifstream generated(dataPath(model), std::ios::binary);
+  std::ostringstream text;
+  text << generated.rdbuf();
+  const std::string points = text.str();
+  ASSERT_FALSE(points.empty()) << dataPath(model);
+  std::vector<std::string> fromInputArguments{"fit", model.prefix, "--data", "-", "--json"};
+  std::vector<std::string> fromFileArguments{
+      "fit", model.prefix, "--data", testing_support::writeFile("surface-points.csv", points), "--json"};
+  for (auto* arguments : {&fromInputArguments, &fromFileArguments}) {
+    arguments->insert(arguments->end(), model.surfaceFit->arguments.begin(), model.surfaceFit->arguments.end());
+  }
+  const Outcome fromInput = runModelhost(fromInputArguments, points);
+  const Outcome fromFile = runModelhost(fromFileArguments);
   ASSERT_EQ(fromInput.status, 0) << fromInput.err;
   EXPECT_EQ(fromInput.out, fromFile.out);
   const nlohmann::json report = nlohmann::json::parse(fromInput.out);
-  EXPECT_NEAR(report["parameters"]["c3"].get<double>(), 1, 1e-10);
-  EXPECT_NEAR(report["parameters"]["c6"].get<double>(), 1, 1e-10);
-  EXPECT_NEAR(report["parameters"]["c1"].get<double>(), 0, 1e-10);
+#if defined(_WIN32)
+  const double floor = model.surfaceFit->onWindows.parameters;
+#else
+  const double floor = model.surfaceFit->onLinux.parameters;
+#endif
+  for (std::size_t j = 0; j < model.exactMinimum->parameters.size(); ++j) {
+    const std::string name = "c" + std::to_string(j + 1);
+    EXPECT_GE(lre(report["parameters"][name].get<double>(), model.exactMinimum->parameters[j]), floor) << name;
+  }
 }
 
 TEST(SurfaceFit, BadSurfaceDataIsRefused) {
+  const host::ModelSpec& surface = testing_support::aSurface();
+  const std::string tooFew = "fewer than the " + std::to_string(surface.parameters.size()) + " free parameters";
   for (const auto& [data, mentions] : {std::pair{"t,y\n0,1\n", "x,y,z"}, std::pair{"x,y,z\n0,0,1\n1,0\n", "line 3"},
                                        std::pair{"x,y,z,sigma\n0,0,1,0\n", "sigma"},
-                                       std::pair{"x,y,z\n0,0,1\n1,1,2\n", "fewer than the 6 free parameters"}}) {
-    const Outcome run = runModelhost({"fit", "paraboloid", "--data", "-"}, data);
+                                       std::pair{"x,y,z\n0,0,1\n1,1,2\n", tooFew.c_str()}}) {
+    const Outcome run = runModelhost({"fit", surface.alias, "--data", "-"}, data);
     EXPECT_EQ(run.status, 2) << data;
     EXPECT_NE(run.err.find(mentions), std::string::npos) << run.err;
   }
@@ -142,21 +166,21 @@ TEST(SurfacePointGrid, EveryCountAsAGridWithBothSidesAboveOne) {
 
 TEST(SurfacePointGrid, ValuesInBlocksEqualTheFormulaAtEveryPoint) {
   // 65537 scattered points (two calls, neither of one point), then a prime
-  // count (padded): each value is the paraboloid's at its own point.
-  const host::ModelSpec& model = *host::findModel("paraboloid");
-  const std::vector<double> c{2, 3, -1, 0.5, -0.25, 7};
+  // count (padded): each value is the surface's reference formula's at its
+  // own point, with coefficients all different and no zero denominator.
+  const host::ModelSpec& model = testing_support::aSurface();
+  const std::vector<double>& c = testing_support::expectationsOf(model).contractCoefficients;
   for (const std::size_t count : {std::size_t{65537}, std::size_t{101}}) {
     std::vector<double> x, y;
     for (std::size_t k = 0; k < count; ++k) {
       x.push_back(std::sin(0.37 * static_cast<double>(k)));
       y.push_back(std::cos(0.11 * static_cast<double>(k)));
     }
-    const std::vector<double> z = fit::surfaceValues(testing_support::entries("Paraboloid"), model, x, y, c);
+    const std::vector<double> z = fit::surfaceValues(testing_support::entries(model.prefix), model, x, y, c);
     ASSERT_EQ(z.size(), count);
     std::size_t wrong = 0;
     for (std::size_t k = 0; k < count; ++k) {
-      const double expected = ((((c[0] * x[k] * x[k] + c[1] * y[k] * y[k]) + c[2] * x[k] * y[k]) + c[3] * x[k]) +
-                               c[4] * y[k]) + c[5];
+      const double expected = testing_support::referenceValue(model, c, x[k], y[k]);
       if (z[k] != expected && wrong++ < 3) ADD_FAILURE() << count << " points: point " << k;
     }
     EXPECT_EQ(wrong, 0u);

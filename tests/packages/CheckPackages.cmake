@@ -13,9 +13,13 @@
 # scratch root and run from there, its control fields and changelog, and
 # lintian finding nothing.
 #
+# The unpacked program evaluates CURVE, any curve, as the built one does,
+# which must print what REFERENCE (testmodels_reference_output) gives.
+#
 #   cmake -DPLATFORM=linux|win32 -DBINARY_DIR=... -DSOURCE_DIR=... -DCPACK=...
 #         -DVERSION=x.y.z -DMODEL_FACTS=.../generated/Models.cmake
-#         -DBUILD_MODELHOST=... -DCHECK_EXPORTS=.../CheckExports.cmake -DOBJDUMP=...
+#         -DBUILD_MODELHOST=... -DCURVE=prefix -DREFERENCE=...
+#         -DCHECK_EXPORTS=.../CheckExports.cmake -DOBJDUMP=...
 #         [-DLINTIAN=...] [-DEMULATOR=wine -DWINDRES=... -DVERSION_PROBE=...]
 #         -P CheckPackages.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -310,12 +314,15 @@ function(run_program tree out_status out_stdout out_stderr)
   set(${out_stderr} "${err}" PARENT_SCOPE)
 endfunction()
 
-execute_process(COMMAND ${EMULATOR} ${BUILD_MODELHOST} eval osborne1
+execute_process(COMMAND ${EMULATOR} ${BUILD_MODELHOST} eval ${CURVE}
                 OUTPUT_VARIABLE built_eval COMMAND_ERROR_IS_FATAL ANY)
 string(REPLACE "\r\n" "\n" built_eval "${built_eval}")
-# Osborne 1 at its published start (0.5, 1.5, -1, 0.01, 0.02) is exactly 1 at t = 0.
-if(NOT built_eval MATCHES "^t,y\n0,1\n10,")
-  message(FATAL_ERROR "the built modelhost's Osborne 1 is not the published curve:\n${built_eval}")
+# The curve at its published start, as its reference formula gives it.
+execute_process(COMMAND ${EMULATOR} ${REFERENCE} ${CURVE} OUTPUT_VARIABLE reference_eval COMMAND_ERROR_IS_FATAL ANY)
+string(REPLACE "\r\n" "\n" reference_eval "${reference_eval}")
+if(NOT built_eval MATCHES "^t,y\n[^\n]+,[^\n]+\n" OR NOT built_eval STREQUAL reference_eval)
+  message(FATAL_ERROR "the built modelhost's ${CURVE} is not the published curve:\n${built_eval}"
+                      "--- its reference formula gives\n${reference_eval}")
 endif()
 foreach(tree IN LISTS trees)
   run_program(${tree} status out err --version)
@@ -323,15 +330,15 @@ foreach(tree IN LISTS trees)
     problem("${tree}: --version gave status ${status}, '${out}' ${err}")
   endif()
 
-  run_program(${tree} status out err eval osborne1)
+  run_program(${tree} status out err eval ${CURVE})
   if(NOT status EQUAL 0 OR NOT out STREQUAL built_eval)
-    problem("${tree}: eval osborne1 gave status ${status}, not the built program's output:\n${out}${err}")
+    problem("${tree}: eval ${CURVE} gave status ${status}, not the built program's output:\n${out}${err}")
   endif()
 
   # Something named like the substitute host beside the module is not
   # what the module gets; modelhost's own libCalvexCom is.
   file(WRITE ${tree}/${module_folder}/${hostlib_name} "not a library\n")
-  run_program(${tree} status out err eval osborne1)
+  run_program(${tree} status out err eval ${CURVE})
   if(NOT status EQUAL 0 OR NOT out STREQUAL built_eval)
     problem("${tree}: with a stray ${hostlib_name} beside the module, eval gave status ${status}:\n${out}${err}")
   endif()
@@ -343,7 +350,7 @@ foreach(tree IN LISTS trees)
     continue()
   endif()
   file(RENAME ${tree}/${module} ${tree}/${module}.away)
-  run_program(${tree} status out err eval osborne1)
+  run_program(${tree} status out err eval ${CURVE})
   if(NOT status EQUAL 2 OR NOT err MATCHES "${module_folder}(/|\\\\)${module_name}")
     problem("${tree}: without the module, eval gave status ${status} (expected 2 naming it): ${err}")
   endif()
@@ -351,7 +358,7 @@ foreach(tree IN LISTS trees)
 
   # Likewise the substitute host beside modelhost.
   file(RENAME ${tree}/${hostlib} ${tree}/${hostlib}.away)
-  run_program(${tree} status out err eval osborne1)
+  run_program(${tree} status out err eval ${CURVE})
   if(status EQUAL 0)
     problem("${tree}: without ${hostlib}, eval still succeeded")
   endif()

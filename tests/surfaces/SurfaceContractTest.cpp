@@ -1,11 +1,14 @@
-// The surface skeleton, checked on both surfaces: sizing with wrapping
+// The surface skeleton, checked on every surface: sizing with wrapping
 // 32-bit products, the lookups in order with the axes resolved after the
-// grid, which coordinates each point takes, and the axes.
+// grid, which coordinates each point takes, the coefficients read again
+// for every point, and the axes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <vector>
 
 #include "reference/ReferenceCall.h"
@@ -287,20 +290,16 @@ TEST_P(SurfaceContract, SizingStoresTheWrappedProductAtPropertyTen) {
   EXPECT_EQ(layout.integerProperty(10), 6);
 }
 
-INSTANTIATE_TEST_SUITE_P(Surfaces, SurfaceContract, testing::ValuesIn(surfaces()),
-                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
-
-}  // namespace
-
-namespace {
-
-TEST(SurfaceSkeleton, CoefficientsAreReadAgainWhenAStoreLandsOnThem) {
+TEST_P(SurfaceContract, CoefficientsAreReadAgainWhenAStoreLandsOnThem) {
   // One host array serves as realData and resultData, and output array 2
-  // starts on c6: storing point 0 changes c6 for the points after it.
-  // z = c4·x + c6 with c4 = 1 and c6 = 0 at first, x from input array 2.
+  // starts on c6: storing point 0 changes c6 for the points after it. The
+  // array afterwards must be, bit for bit, what the reference call leaves,
+  // which reads the coefficients for every point.
   //   slots 0..5: c1..c6   6..8: x in   9..12: x start, x end, y start, y end
   //   13..15: x axis   16: y axis
-  std::array<double, 17> host{0, 0, 0, 1, 0, 0, 2, 3, 4, -1, 1, 7, 7};
+  const C coefficients = c();
+  std::array<double, 17> host{coefficients[0], coefficients[1], coefficients[2], coefficients[3],
+                              coefficients[4], coefficients[5], 2, 3, 4, -1, 1, 7, 7};
   std::array<std::int32_t, 2> counts{3, 1};  // nx, ny
   const std::array<LookupEntry, 17> entries{{{kLookupProperty, 1, 0},
                                              {kLookupProperty, 2, 1},
@@ -319,18 +318,30 @@ TEST(SurfaceSkeleton, CoefficientsAreReadAgainWhenAStoreLandsOnThem) {
                                              {kLookupProperty, 32, 12},
                                              {kLookupVariable, 1, 13},
                                              {kLookupVariable, 2, 16}}};
-  LookupTable table{entries.data(), 17, {0, 0, 0}, 0, {}};
-  testing_support::entries("Paraboloid")
-      .simul(&table, nullptr, nullptr, nullptr, nullptr, nullptr, host.data(), host.data(),
-             counts.data(), nullptr);
+  std::array<double, 17> expected = host;
+  std::array<std::int32_t, 2> expectedCounts = counts;
+  const reference::OffsetOf offsetOf = [&](reference::ItemGroup group, int identifier) {
+    for (const LookupEntry& entry : entries) {
+      if (entry.kind == group && entry.identifier == identifier) return entry.offset;
+    }
+    throw std::out_of_range("not in the table");
+  };
+  ASSERT_TRUE(reference::simulSurface(prefix(), offsetOf,
+                                      {expected.data(), expected.data(), expectedCounts.data()}));
+  // The rows show something: point 1 with c6 read once, before point 0
+  // was stored on it, would differ.
+  ASSERT_FALSE(sameBits(expected[6], reference(prefix(), coefficients, 3, 7)));
 
-  // Point 0: 2 + 0 = 2, into c6. Point 1: 3 + 2 = 5. Point 2: 4 + 2 = 6.
-  // Coefficients read once would give 2, 3, 4.
-  EXPECT_EQ(host[5], 2);
-  EXPECT_EQ(host[6], 5);
-  EXPECT_EQ(host[7], 6);
-  EXPECT_EQ((std::array<double, 4>{host[13], host[14], host[15], host[16]}),
-            (std::array<double, 4>{-1, 0, 1, 7}));
+  LookupTable table{entries.data(), 17, {0, 0, 0}, 0, {}};
+  model().simul(&table, nullptr, nullptr, nullptr, nullptr, nullptr, host.data(), host.data(), counts.data(),
+                nullptr);
+  for (std::size_t k = 0; k < host.size(); ++k) {
+    EXPECT_TRUE(sameBits(host[k], expected[k])) << "slot " << k << ": " << host[k] << " vs " << expected[k];
+  }
+  EXPECT_EQ(counts, expectedCounts);
 }
+
+INSTANTIATE_TEST_SUITE_P(Surfaces, SurfaceContract, testing::ValuesIn(surfaces()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

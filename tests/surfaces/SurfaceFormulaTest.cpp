@@ -1,7 +1,7 @@
 // The surface formulas at single points: each surface's hand-derived rows
 // (from the model expectations), among them cases where evaluating in any
-// other order than the written one changes the stored value; and the cases
-// of one surface that need a call of their own.
+// other order than the written one changes the stored value; and a value a
+// surface takes everywhere, at every point of a grid.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,8 +16,6 @@ namespace {
 using testing_support::sameBits;
 using testing_support::surfaceValue;
 using C = std::array<double, 6>;
-
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // The surfaces' rows of the model expectations.
 struct PointCase {
@@ -53,26 +51,37 @@ INSTANTIATE_TEST_SUITE_P(Rows, SurfaceFormula, testing::ValuesIn(pointCases()),
                            return info.param.prefix + "_" + info.param.row.name;
                          });
 
-TEST(Test3D2Formula, AtXZeroTheValueDependsOnYAlone) {
-  // B = 0·(c6·y + c3²) = 0, whatever c6: z = c1 / (A² + c5) with
-  // A = 4 − 0.25 at y = 2.
-  for (double c6 : {1.0, 7.0, -3.0, 1e300}) {
-    EXPECT_TRUE(sameBits(surfaceValue("Test3D2", {1, 1, 0.5, 1, 0.1, c6}, 0, 2),
-                         1 / (3.75 * 3.75 + 0.1)))
-        << c6;
+// The surfaces whose expectations give coefficients at which they take one
+// value everywhere.
+std::vector<const testing_support::ModelExpectations*> surfacesWithAValueEverywhere() {
+  std::vector<const testing_support::ModelExpectations*> surfaces;
+  for (const testing_support::ModelExpectations& model : testing_support::modelExpectations()) {
+    if (model.valueEverywhere) surfaces.push_back(&model);
   }
+  return surfaces;
 }
 
-TEST(Test3D2Formula, AllCoefficientsButC1ZeroGiveInfinitiesEverywhere) {
-  testing_support::SurfaceSetup setup{{-1.5, 0, 0, 0, 0, 0}, 3, 2, -1, 1, -1, 1};
+class SurfaceGrid : public testing::TestWithParam<const testing_support::ModelExpectations*> {};
+
+TEST_P(SurfaceGrid, TheValueEverywhereAtEveryPoint) {
+  const testing_support::ValueEverywhere& everywhere = *GetParam()->valueEverywhere;
+  ASSERT_EQ(everywhere.coefficients.size(), 6u);
+  C c;
+  std::copy(everywhere.coefficients.begin(), everywhere.coefficients.end(), c.begin());
+  testing_support::SurfaceSetup setup{c, 3, 2, -1, 1, -1, 1};
   setup.xIn = {-1, 0, 1, -1, 0, 1};
   setup.yIn = {-1, -1, -1, 1, 1, 1};
   setup.zLength = 6;
   setup.xAxisLength = 3;
   setup.yAxisLength = 2;
   host::CallLayout layout = testing_support::surfaceLayout(setup);
-  testing_support::callSimul(testing_support::entries("Test3D2"), layout);
-  for (double z : layout.outputArray(2)) EXPECT_EQ(z, -kInf);
+  testing_support::callSimul(testing_support::entries(GetParam()->prefix), layout);
+  for (double z : layout.outputArray(2)) EXPECT_TRUE(sameBits(z, everywhere.value)) << z;
 }
+
+INSTANTIATE_TEST_SUITE_P(Surfaces, SurfaceGrid, testing::ValuesIn(surfacesWithAValueEverywhere()),
+                         [](const testing::TestParamInfo<const testing_support::ModelExpectations*>& info) {
+                           return info.param->prefix;
+                         });
 
 }  // namespace
