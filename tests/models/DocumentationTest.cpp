@@ -33,7 +33,7 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
-// A model table's row: "| Osborne 1 | `Osb1SizeInit_`, ...".
+// A model table's row: "| <title> | `<prefix>SizeInit_`, ...".
 bool modelRow(const std::string& text, const host::ModelSpec& m) {
   for (const std::string& line : linesOf(text)) {
     if (line.starts_with("| " + m.title + " | `" + m.prefix + "SizeInit_`")) return true;
