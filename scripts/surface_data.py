@@ -8,8 +8,9 @@ this module.
     python3 scripts/surface_data.py OUTPUT_DIRECTORY
     python3 scripts/surface_data.py --grid N OUTPUT_DIRECTORY
 
-writes paraboloid.csv and test3d2.csv there; with --grid, the same surfaces
-on an N × N grid of their ranges as paraboloid-N.csv and test3d2-N.csv
+writes <surface>.csv there for every surface's folder (paraboloid.csv, ...);
+with --grid, the same surfaces on an N × N grid of their ranges as
+<surface>-N.csv
 (1024 gives the million points of the large fits' benchmark).
 """
 import pathlib
