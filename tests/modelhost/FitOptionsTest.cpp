@@ -291,6 +291,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadOption{"FixEveryParameter", fixingEveryParameter(), "", "every parameter"},
         BadOption{"FixAndStartTheSame", {"--fix", "x1=1", "--param", "x1=2"}, "", "both --param and --fix"},
         BadOption{"BoundOnAFixedParameter", {"--fix", "x1=1", "--lower", "x1=0"}, "", "fixed"},
+        BadOption{"UpperBoundOnAFixedParameter", {"--fix", "x1=1", "--upper", "x1=2"}, "", "fixed"},
+        BadOption{"BudgetZero", {"--budget", "0"}, "", "'0' is not a whole number from 1 to"},
         BadOption{"LowerAboveUpper", {"--lower", "x2=3", "--upper", "x2=2"}, "", "above --upper"},
         BadOption{"StartBelowItsLowerBound", boundPastTheStart("--lower", 0, 0.1), "", "outside its bounds"},
         BadOption{"StartAboveItsUpperBound", boundPastTheStart("--upper", 1, -0.5), "", "outside its bounds"},

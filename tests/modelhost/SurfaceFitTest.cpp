@@ -18,6 +18,7 @@
 #include "tests/support/InProcessModelhost.h"
 #include "tests/support/ModelPicks.h"
 #include "tests/support/ModuleUnderTest.h"
+#include "tests/support/NumberText.h"
 #include "tests/support/ReferenceOutput.h"
 #include "tests/support/ScratchFiles.h"
 
@@ -147,6 +148,35 @@ TEST(SurfaceFit, BadSurfaceDataIsRefused) {
     EXPECT_EQ(run.status, 2) << data;
     EXPECT_NE(run.err.find(mentions), std::string::npos) << run.err;
   }
+}
+
+TEST(SurfaceFit, FewerPointsThanCoefficientsAreEnoughForTheFreeOnes) {
+  // Every coefficient but the first two fixed at 0: two points determine
+  // the two left free, as for the curves. The points lie on the surface
+  // at coefficients (1.5, 0.5, 0, ...) by its reference formula, so the fit
+  // reaches them through both points exactly.
+  const host::ModelSpec& surface = testing_support::aSurface();
+  std::vector<double> coefficients(surface.parameters.size(), 0.0);
+  coefficients[0] = 1.5;
+  coefficients[1] = 0.5;
+  const std::vector<std::pair<double, double>> at{{0.5, 0.25}, {-0.75, 1.25}};
+  std::string csv = "x,y,z\n";
+  for (const auto& [x, y] : at) {
+    csv += testing_support::numberArgument(x) + "," + testing_support::numberArgument(y) + "," +
+           testing_support::numberArgument(testing_support::referenceValue(surface, coefficients, x, y)) + "\n";
+  }
+  std::vector<std::string> arguments{"fit", surface.alias, "--data", "-", "--json"};
+  for (std::size_t j = 2; j < surface.parameters.size(); ++j) {
+    arguments.insert(arguments.end(), {"--fix", surface.parameters[j].name + "=0"});
+  }
+  arguments.insert(arguments.end(), {"--param", surface.parameters[0].name + "=1", "--param",
+                                     surface.parameters[1].name + "=1"});
+  const Outcome run = runModelhost(arguments, csv);
+  ASSERT_EQ(run.status, 0) << run.err << run.out.substr(0, 1000);
+  const nlohmann::json report = nlohmann::json::parse(run.out);
+  EXPECT_EQ(report["degrees_of_freedom"], 0);
+  EXPECT_NEAR(report["parameters"][surface.parameters[0].name].get<double>(), 1.5, 1e-9);
+  EXPECT_NEAR(report["parameters"][surface.parameters[1].name].get<double>(), 0.5, 1e-9);
 }
 
 // Scattered points go through the module as an nx × ny grid's points, nx
