@@ -4,8 +4,11 @@
 // which the program's own tests check.)
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -241,6 +244,63 @@ TEST(Plot, GnuplotGetsTheNumbersAsDataAndTheTitleAsAnArgument) {
   EXPECT_EQ(rows[3].substr(0, point.size()), point);
   EXPECT_LT(std::fabs(std::stod(rows[3].substr(point.size()))), 1e-12) << rows[3];
   EXPECT_EQ(fileLines(title), std::vector<std::string>{fitted.prefix + " fitted to '" + points.string() + "'"});
+  fs::remove_all(fake);
+  fs::remove_all(directory);
+}
+
+TEST(Plot, ASurfaceFitsPlotHoldsEveryPointWithItsResidual) {
+  // The generated points of a surface's fit case, which no surface fits
+  // exactly and whose residuals take both signs: each row of the plot's
+  // data is the point as read (x, y, z) and z minus the surface at the
+  // fitted coefficients (from the same fit's report, through the
+  // reference formula).
+  const fs::path fake = freshDirectory("plot-residuals");
+  const fs::path data = fake / "data";
+  std::ofstream(fake / "gnuplot") << "#!/bin/sh\n/bin/cp \"$4\" '" << data.string() << "'\necho plot > \"$3\"\n";
+  fs::permissions(fake / "gnuplot", fs::perms::owner_all);
+  const fs::path directory = freshDirectory("plot-residuals-here");
+  const testing_support::ModelExpectations* fitCase = nullptr;
+  for (const testing_support::ModelExpectations& model : testing_support::modelExpectations()) {
+    if (!fitCase && model.surfaceFit) fitCase = &model;
+  }
+  ASSERT_NE(fitCase, nullptr) << "no surface's expectations have a fit case";
+  const host::ModelSpec& fitted = *host::findModel(fitCase->prefix);
+  const std::string points = std::string(TESTMODELS_SURFACE_DATA) + "/" + fitCase->surfaceFit->dataFile;
+  std::vector<std::string> arguments{"fit", fitted.alias, "--data", points};
+  arguments.insert(arguments.end(), fitCase->surfaceFit->arguments.begin(), fitCase->surfaceFit->arguments.end());
+  std::vector<std::string> json = arguments;
+  json.push_back("--json");
+  arguments.insert(arguments.end(), {"--plot", (directory / "r.svg").string()});
+  const Outcome report = runModelhost(json);
+  ASSERT_EQ(report.status, 0) << report.err;
+  const nlohmann::json parsed = nlohmann::json::parse(report.out);
+  std::vector<double> coefficients;
+  for (const host::ParameterSpec& parameter : fitted.parameters) {
+    coefficients.push_back(parsed["parameters"][parameter.name].get<double>());
+  }
+  const Outcome plotted = runWithPath(fake.string(), arguments);
+  ASSERT_EQ(plotted.status, 0) << plotted.err;
+
+  const std::vector<std::string> csv = fileLines(points), rows = fileLines(data);
+  ASSERT_EQ(rows.size(), csv.size() - 1);  // (the CSV has its header)
+  int positive = 0, negative = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    double x, y, z, residual;
+    ASSERT_EQ(std::sscanf(csv[i + 1].c_str(), "%lf,%lf,%lf", &x, &y, &z), 3) << csv[i + 1];
+    std::istringstream row(rows[i]);
+    double px, py, pz;
+    ASSERT_TRUE(row >> px >> py >> pz >> residual) << rows[i];
+    EXPECT_EQ(px, x) << "row " << i;
+    EXPECT_EQ(py, y) << "row " << i;
+    EXPECT_EQ(pz, z) << "row " << i;
+    const double expected = z - testing_support::referenceValue(fitted, coefficients, x, y);
+    EXPECT_NEAR(residual, expected, 1e-12 * std::fabs(z) + 1e-300) << "row " << i;
+    EXPECT_EQ(residual > 0, expected > 0) << "row " << i << ": " << residual << " against " << expected;
+    positive += residual > 0;
+    negative += residual < 0;
+  }
+  EXPECT_GT(positive, 0);
+  EXPECT_GT(negative, 0);
   fs::remove_all(fake);
   fs::remove_all(directory);
 }
