@@ -148,6 +148,12 @@ TEST(SurfaceFit, BadSurfaceDataIsRefused) {
     EXPECT_EQ(run.status, 2) << data;
     EXPECT_NE(run.err.find(mentions), std::string::npos) << run.err;
   }
+  // Sigma taken as known needs a sigma column, for a surface as for a curve.
+  std::string unweighted = "x,y,z\n";
+  for (std::size_t k = 0; k <= surface.parameters.size(); ++k) unweighted += std::to_string(k) + ",0.5,1\n";
+  const Outcome known = runModelhost({"fit", surface.alias, "--data", "-", "--absolute-sigma"}, unweighted);
+  EXPECT_EQ(known.status, 2);
+  EXPECT_NE(known.err.find("x,y,z,sigma"), std::string::npos) << known.err;
 }
 
 TEST(SurfaceFit, FewerPointsThanCoefficientsAreEnoughForTheFreeOnes) {
