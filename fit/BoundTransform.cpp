@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace fit {
 
@@ -30,10 +31,11 @@ double BoundTransform::internal(double x) const {
   return x;
 }
 
-double BoundTransform::internalStart(double x) const {
-  double u = internal(x);
-  if (bounded() && u == 0) u = 1e-4;
-  return u;
+double BoundTransform::branch(double u) const {
+  const bool hasLower = std::isfinite(lower_), hasUpper = std::isfinite(upper_);
+  if (hasLower && hasUpper) return std::floor((u + std::numbers::pi / 2) / std::numbers::pi);
+  if (hasLower || hasUpper) return u < 0 ? -1 : 0;
+  return 0;
 }
 
 Bound boundAt(double x, double lower, double upper) {

@@ -22,11 +22,13 @@ class BoundTransform {
   double external(double internal) const;
   // The internal value of x, which lies within the bounds.
   double internal(double x) const;
-  // The internal value a search starts from at x: a start on a bound is
-  // moved just inside it, where the transform has a slope.
-  double internalStart(double x) const;
 
   bool bounded() const;
+
+  // Which monotone branch of the transform u lies on: its slope is zero
+  // between branches, where x is on a bound. A step from one branch to
+  // another has gone through the bound and back.
+  double branch(double internal) const;
 
  private:
   double lower_, upper_;

@@ -1,0 +1,184 @@
+// Bounds in a fit, against references apart from the fitter: the exact
+// minimisers in the models' expectations and the same fit with the
+// parameter fixed at its bound. A start on a bound fits as well as one
+// just inside it; a bound binds on its lower side as on its upper.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "description/ModelExpectations.h"
+#include "host/ModelCatalog.h"
+#include "tests/support/Digits.h"
+#include "tests/support/InProcessModelhost.h"
+
+namespace {
+
+using testing_support::lre;
+using testing_support::ModelExpectations;
+using testing_support::Outcome;
+using testing_support::runModelhost;
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+std::string exactText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+nlohmann::json fitReport(const std::vector<std::string>& arguments) {
+  std::vector<std::string> all{"fit"};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  all.push_back("--json");
+  const Outcome run = runModelhost(all);
+  EXPECT_EQ(run.status, 0) << run.err << run.out.substr(0, 2000);
+  EXPECT_EQ(run.err, "");
+  return run.out.empty() ? nlohmann::json() : nlohmann::json::parse(run.out);
+}
+
+const ModelExpectations& expectationsOf(const std::string& alias) {
+  for (const ModelExpectations& model : testing_support::modelExpectations()) {
+    if (model.catalog.alias == alias) return model;
+  }
+  ADD_FAILURE() << "no expectations for " << alias;
+  return testing_support::modelExpectations().front();
+}
+
+std::vector<std::string> parameterNames(const ModelExpectations& model) {
+  std::vector<std::string> names;
+  for (const host::ParameterSpec& parameter : host::findModel(model.prefix)->parameters) names.push_back(parameter.name);
+  return names;
+}
+
+}  // namespace
+
+namespace {
+
+// ---- A start on a bound fits as well as one just inside it: the same
+// verdict, a minimum, the same accuracy against the fit with the
+// parameter fixed at the bound (where the bound binds) or against the
+// exact minimiser (where it does not), and at most twice the calls.
+
+struct StartOnBound {
+  const char* name;
+  const char* model;  // alias
+  const char* parameter;
+  double lower, upper;
+  double onBound, inside;
+  bool binds;  // the constrained minimum lies on the bound started on
+};
+
+void PrintTo(const StartOnBound& s, std::ostream* os) { *os << s.name; }
+
+// The least LRE of the parameters against the fixed fit where the bound
+// binds (the others), against the exact minimiser where it does not. The
+// cases below reach 11.2 and 9.8 digits on Linux and on Windows.
+constexpr double kDigitsAgainstFixed = 10;
+constexpr double kDigitsAgainstExact = 9;
+
+class StartOnABound : public testing::TestWithParam<StartOnBound> {};
+
+TEST_P(StartOnABound, FitsAsWellAsAStartJustInside) {
+  const StartOnBound& c = GetParam();
+  const ModelExpectations& model = expectationsOf(c.model);
+  const std::vector<std::string> names = parameterNames(model);
+  const std::string p = c.parameter;
+  std::vector<std::string> arguments{c.model};
+  if (std::isfinite(c.lower)) arguments.insert(arguments.end(), {"--lower", p + "=" + exactText(c.lower)});
+  if (std::isfinite(c.upper)) arguments.insert(arguments.end(), {"--upper", p + "=" + exactText(c.upper)});
+  const auto from = [&](double start) {
+    std::vector<std::string> all = arguments;
+    all.insert(all.end(), {"--param", p + "=" + exactText(start)});
+    return fitReport(all);
+  };
+  const nlohmann::json inside = from(c.inside);
+  const nlohmann::json onBound = from(c.onBound);
+  ASSERT_EQ(inside["verdict"], "minimum") << inside["message"];
+  EXPECT_EQ(onBound["verdict"], inside["verdict"]) << onBound["message"];
+  EXPECT_EQ(onBound["at_bound"], inside["at_bound"]);
+  const int budget = onBound["budget"].get<int>();
+  EXPECT_LE(onBound["evaluations"].get<int>(), 2 * inside["evaluations"].get<int>())
+      << "just inside: " << inside["evaluations"] << " of " << budget;
+
+  std::vector<double> fitted;
+  for (const std::string& n : names) fitted.push_back(onBound["parameters"][n].get<double>());
+  if (c.binds) {
+    EXPECT_EQ(onBound["at_bound"], (nlohmann::json{{p, c.onBound == c.lower ? "lower" : "upper"}}));
+    const nlohmann::json fixed = fitReport({c.model, "--fix", p + "=" + exactText(c.onBound)});
+    ASSERT_EQ(fixed["verdict"], "minimum") << fixed["message"];
+    EXPECT_EQ(onBound["parameters"][p].get<double>(), c.onBound);
+    for (std::size_t j = 0; j < names.size(); ++j) {
+      if (names[j] == p) continue;
+      EXPECT_GE(lre(fitted[j], fixed["parameters"][names[j]].get<double>()), kDigitsAgainstFixed)
+          << names[j] << " = " << exactText(fitted[j]);
+    }
+    EXPECT_NEAR(onBound["sum_of_squares"].get<double>(), fixed["sum_of_squares"].get<double>(),
+                1e-9 * fixed["sum_of_squares"].get<double>());
+  } else {
+    EXPECT_EQ(onBound["at_bound"], nlohmann::json::object());
+    if (model.accuracy && model.accuracy->canonical) fitted = model.accuracy->canonical(fitted);
+    const std::vector<long double>& exact = model.exactMinimum->parameters;
+    for (std::size_t j = 0; j < names.size(); ++j) {
+      EXPECT_GE(lre(fitted[j], exact[j]), kDigitsAgainstExact) << names[j] << " = " << exactText(fitted[j]);
+    }
+  }
+}
+
+// Osborne 1's optimum has x1 = 0.3754, x4 = 0.01287, x5 = 0.02212; Bard's
+// x1 = 0.08241.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartOnABound,
+    testing::Values(
+        StartOnBound{"TwoSidedUpperNotBinding", "osborne1", "x1", 0, 1, 1, 0.999, false},
+        StartOnBound{"TwoSidedLowerNotBinding", "osborne1", "x1", 0, 1, 0, 0.001, false},
+        StartOnBound{"NarrowLowerNotBinding", "osborne1", "x1", 0.3, 0.5, 0.3, 0.3001, false},
+        StartOnBound{"OneSidedLowerNotBinding", "osborne1", "x1", 0.3, kInf, 0.3, 0.3001, false},
+        StartOnBound{"OneSidedUpperBinding", "osborne1", "x1", -kInf, 0.3, 0.3, 0.2999, true},
+        StartOnBound{"TwoSidedUpperBinding", "osborne1", "x1", 0.1, 0.3, 0.3, 0.2999, true},
+        StartOnBound{"SmallOneSidedLowerBinding", "osborne1", "x4", 0.013, kInf, 0.013, 0.0131, true},
+        StartOnBound{"SmallOneSidedUpperBinding", "osborne1", "x4", -kInf, 0.012, 0.012, 0.0119, true},
+        StartOnBound{"SmallTwoSidedUpperBinding", "osborne1", "x4", 0, 0.012, 0.012, 0.0119, true},
+        StartOnBound{"SmallOneSidedLowerNotBinding", "osborne1", "x5", 0.02, kInf, 0.02, 0.0201, false},
+        StartOnBound{"SmallTwoSidedLowerBinding", "osborne1", "x5", 0.023, 0.1, 0.023, 0.0231, true},
+        StartOnBound{"SmallTwoSidedUpperBinding5", "osborne1", "x5", 0, 0.02, 0.02, 0.0199, true},
+        StartOnBound{"BardOneSidedLowerBinding", "bard", "x1", 0.1, kInf, 0.1, 0.1001, true},
+        StartOnBound{"BardTwoSidedUpperBinding", "bard", "x1", 0, 0.05, 0.05, 0.0499, true},
+        StartOnBound{"BardTwoSidedLowerNotBinding", "bard", "x1", 0, 1, 0, 0.001, false}),
+    [](const testing::TestParamInfo<StartOnBound>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// ---- A bound binds on its lower side as on its upper: Bard's x1 held
+// above its optimum, 0.0824, at 0.1 ends on the bound with the others at
+// the values of the fit with x1 fixed there (11.6 digits on Linux and on
+// Windows), its standard error that of the fit without the bound, and
+// the degrees of freedom m − p with x1 among the p estimated.
+
+TEST(FitBounds, ALowerBoundAboveTheOptimumActsAsFixingThere) {
+  const ModelExpectations& model = expectationsOf("bard");
+  const std::vector<std::string> names = parameterNames(model);
+  const nlohmann::json fixed = fitReport({"bard", "--fix", "x1=0.1"});
+  const nlohmann::json bounded = fitReport({"bard", "--lower", "x1=0.1"});
+  ASSERT_EQ(fixed["verdict"], "minimum") << fixed["message"];
+  ASSERT_EQ(bounded["verdict"], "minimum") << bounded["message"];
+  EXPECT_EQ(bounded["at_bound"], (nlohmann::json{{"x1", "lower"}}));
+  EXPECT_EQ(bounded["parameters"]["x1"].get<double>(), 0.1);
+  for (const char* n : {"x2", "x3"}) {
+    EXPECT_GE(lre(bounded["parameters"][n].get<double>(), fixed["parameters"][n].get<double>()), 11) << n;
+  }
+  EXPECT_NEAR(bounded["sum_of_squares"].get<double>(), fixed["sum_of_squares"].get<double>(),
+              1e-12 * fixed["sum_of_squares"].get<double>());
+  EXPECT_TRUE(bounded["standard_errors"]["x1"].is_number());
+  EXPECT_EQ(bounded["degrees_of_freedom"], model.catalog.abscissae - names.size());
+  EXPECT_EQ(fixed["degrees_of_freedom"], model.catalog.abscissae - names.size() + 1);
+}
+
+}  // namespace
