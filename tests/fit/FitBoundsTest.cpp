@@ -1,9 +1,12 @@
 // Bounds in a fit, against references apart from the fitter: the exact
-// minimisers in the models' expectations and the same fit with the
-// parameter fixed at its bound. A start on a bound fits as well as one
-// just inside it; a bound binds on its lower side as on its upper.
+// minimisers in the models' expectations, the same fit with the parameter
+// fixed at its bound, and the rounding of the transforms worked out by
+// hand. The transforms give back what they are given; a start on a bound
+// fits as well as one just inside it; a bound binds on its lower side as
+// on its upper.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -13,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "description/ModelExpectations.h"
+#include "fit/BoundTransform.h"
 #include "host/ModelCatalog.h"
 #include "tests/support/Digits.h"
 #include "tests/support/InProcessModelhost.h"
@@ -25,6 +29,7 @@ using testing_support::Outcome;
 using testing_support::runModelhost;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr long double kEps = std::numeric_limits<double>::epsilon();
 
 std::string exactText(double value) {
   char text[32];
@@ -55,6 +60,77 @@ std::vector<std::string> parameterNames(const ModelExpectations& model) {
   for (const host::ParameterSpec& parameter : host::findModel(model.prefix)->parameters) names.push_back(parameter.name);
   return names;
 }
+
+}  // namespace
+
+namespace {
+
+// ---- The transforms give back what they are given.
+//
+// Each step of a transform rounds once, by a relative ε at most, and the
+// rounding of the internal value u reaches x through the slope, so
+// external(internal(x)) is x to within
+//   4ε·(|x| + |x − c|) + 2ε·|u·x'(u)|,
+// c the bound of a one-sided transform or the midpoint of a two-sided one,
+// and u·x'(u) from the transform's formula, taken here in long double:
+// two-sided, t = (x − c)/h with h the half-span, u = asin t, x' = h cos u;
+// one-sided, d = |x − c|, u = sqrt(d(d + 2)), x' = u/(d + 1). A one-sided
+// transform holds the values whose distance from the bound is finite.
+
+struct RoundTrip {
+  const char* name;
+  double lower, upper;
+  std::vector<double> values;
+};
+
+void PrintTo(const RoundTrip& r, std::ostream* os) { *os << r.name; }
+
+class TransformRoundTrip : public testing::TestWithParam<RoundTrip> {};
+
+TEST_P(TransformRoundTrip, GivesBackEachValueToWithinItsRounding) {
+  const RoundTrip& c = GetParam();
+  const fit::BoundTransform transform(c.lower, c.upper);
+  const bool both = std::isfinite(c.lower) && std::isfinite(c.upper);
+  for (const double x : c.values) {
+    SCOPED_TRACE("x = " + exactText(x));
+    const double u = transform.internal(x);
+    ASSERT_TRUE(std::isfinite(u)) << u;
+    const double back = transform.external(u);
+    EXPECT_GE(back, c.lower);
+    EXPECT_LE(back, c.upper);
+    const long double value = x;
+    long double centre, slopeTerm;
+    if (both) {
+      const long double half = (static_cast<long double>(c.upper) - c.lower) / 2;
+      centre = (static_cast<long double>(c.upper) + c.lower) / 2;
+      const long double t = (value - centre) / half;
+      slopeTerm = half * std::fabs(std::asin(t)) * std::sqrt(1 - t * t);
+    } else {
+      centre = std::isfinite(c.lower) ? c.lower : c.upper;
+      const long double d = std::fabs(value - centre);
+      slopeTerm = d * (d + 2) / (d + 1);
+    }
+    const long double tolerance = 4 * kEps * (std::fabs(value) + std::fabs(value - centre)) + 2 * kEps * slopeTerm;
+    EXPECT_LE(std::fabs(back - value), tolerance) << "back = " << exactText(back);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, TransformRoundTrip,
+    testing::Values(
+        RoundTrip{"UnitSpan", 0, 1, {0, 1e-300, 1e-12, 1e-3, 0.375, 0.5, 0.999, 1 - 1e-12, 1}},
+        RoundTrip{"NarrowSpan", 0.3, 0.5, {0.3, 0.3001, 0.375, 0.4999, 0.5}},
+        RoundTrip{"TinySpan", 1e-20, 3e-20, {1e-20, 1.5e-20, 2e-20, 3e-20}},
+        RoundTrip{"WideSpan", -1e12, 1e12, {-1e12, -3, 0, 0.5, 1e11, 1e12}},
+        RoundTrip{"OverflowingSpan", -1e308, 1e308, {-1e308, -1, 0.5, 1e300, 1e308}},
+        RoundTrip{"LargestSpan", -DBL_MAX, DBL_MAX, {-DBL_MAX, 0, 0.5, DBL_MAX}},
+        RoundTrip{"LowerZero", 0, kInf, {0, 1e-300, 1e-10, 0.0128, 1, 1e10, 1e300, 1e308}},
+        RoundTrip{"LowerTiny", 1e-20, kInf, {1e-20, 1.5e-20, 1e-3, 1}},
+        RoundTrip{"LowerSmall", 0.01, kInf, {0.01, 0.0128, 0.02}},
+        RoundTrip{"LowerFarBelow", -1e300, kInf, {-1e300, 0.5, 1e300}},
+        RoundTrip{"UpperPointThree", -kInf, 0.3, {0.3, 0.2999, 0.2, -1, -1e300}},
+        RoundTrip{"UpperLargest", -kInf, DBL_MAX, {DBL_MAX, 1e308, 0}}),
+    [](const testing::TestParamInfo<RoundTrip>& info) { return std::string(info.param.name); });
 
 }  // namespace
 
