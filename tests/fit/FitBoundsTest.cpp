@@ -3,9 +3,10 @@
 // fixed at its bound, and the rounding of the transforms worked out by
 // hand. The transforms give back what they are given; a start on a bound
 // fits as well as one just inside it; a bound binds on its lower side as
-// on its upper.
+// on its upper; bounds that leave a parameter no room are refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -256,5 +257,40 @@ TEST(FitBounds, ALowerBoundAboveTheOptimumActsAsFixingThere) {
   EXPECT_EQ(bounded["degrees_of_freedom"], model.catalog.abscissae - names.size());
   EXPECT_EQ(fixed["degrees_of_freedom"], model.catalog.abscissae - names.size() + 1);
 }
+
+}  // namespace
+
+namespace {
+
+// ---- Bounds that leave no room: refused, one line, exit status 2, with
+// what to give instead.
+
+struct NoRoom {
+  const char* name;
+  std::vector<std::string> arguments;  // after "fit osborne1"
+  std::string mentions;
+};
+
+void PrintTo(const NoRoom& b, std::ostream* os) { *os << b.name; }
+
+class BoundsWithoutRoom : public testing::TestWithParam<NoRoom> {};
+
+TEST_P(BoundsWithoutRoom, AreRefusedWithTheFixToGive) {
+  std::vector<std::string> arguments{"fit", "osborne1"};
+  arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+  const Outcome run = runModelhost(arguments);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  EXPECT_NE(run.err.find(GetParam().mentions), std::string::npos) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoundsWithoutRoom,
+    testing::Values(NoRoom{"StartOnThem", {"--lower", "x1=0.5", "--upper", "x1=0.5", "--param", "x1=0.5"}, "--fix x1=0.5"},
+                    NoRoom{"StandardStart", {"--lower", "x1=0.5", "--upper", "x1=0.5"}, "--fix x1=0.5"},
+                    NoRoom{"StartElsewhere", {"--lower", "x4=0.25", "--upper", "x4=0.25"}, "--fix x4=0.25"},
+                    NoRoom{"JsonToo", {"--lower", "x2=-3", "--upper", "x2=-3", "--json"}, "--fix x2=-3"}),
+    [](const testing::TestParamInfo<NoRoom>& info) { return std::string(info.param.name); });
 
 }  // namespace
