@@ -9,6 +9,8 @@ namespace fit {
 
 namespace {
 
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
 // sqrt(u² + 1) − 1, the distance of a one-sided transform's x from its
 // bound, without cancellation near u = 0 and without overflow.
 double fromBound(double u) {
@@ -22,14 +24,33 @@ double toBound(double d) { return std::sqrt(d) * std::sqrt(d + 2); }
 
 }  // namespace
 
-BoundTransform::BoundTransform(double lower, double upper) : lower_(lower), upper_(upper) {
+BoundTransform::BoundTransform(double lower, double upper)
+    : lower_(lower), upper_(upper), wallLower_(-kInfinity), wallUpper_(kInfinity) {
   if (std::isfinite(lower_) && std::isfinite(upper_)) {
     mid_ = lower_ / 2 + upper_ / 2;
     half_ = upper_ / 2 - lower_ / 2;
   }
 }
 
+BoundTransform BoundTransform::forStart(double lower, double upper, double start) {
+  // An infinite bound is none; a distance that overflows is far.
+  const double reach = kWallDistance * std::max(std::fabs(start), 1.0);
+  const auto far = [&](double bound) {
+    const double distance = std::fabs(start - bound);
+    return !(std::isfinite(distance) && distance <= reach);
+  };
+  const bool lowerFar = far(lower), upperFar = far(upper);
+  BoundTransform transform(lowerFar ? -kInfinity : lower, upperFar ? kInfinity : upper);
+  if (lowerFar) transform.wallLower_ = lower;
+  if (upperFar) transform.wallUpper_ = upper;
+  return transform;
+}
+
 bool BoundTransform::bounded() const { return std::isfinite(lower_) || std::isfinite(upper_); }
+
+bool BoundTransform::hasWalls() const { return std::isfinite(wallLower_) || std::isfinite(wallUpper_); }
+
+bool BoundTransform::withinWalls(double x) const { return !hasWalls() || (x >= wallLower_ && x <= wallUpper_); }
 
 double BoundTransform::external(double u) const {
   const bool hasLower = std::isfinite(lower_), hasUpper = std::isfinite(upper_);

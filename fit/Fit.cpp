@@ -30,7 +30,7 @@ FitResult fitModel(const ModelFunction& model, const FitData& data,
     problem.whole.push_back(parameters[j].start);
     if (parameters[j].fixed) continue;
     problem.free.push_back(j);
-    problem.transforms.emplace_back(parameters[j].lower, parameters[j].upper);
+    problem.transforms.push_back(BoundTransform::forStart(parameters[j].lower, parameters[j].upper, parameters[j].start));
   }
   const int budget = settings.budget > 0 ? settings.budget
                                          : kEvaluationsPerParameter * static_cast<int>(problem.free.size());

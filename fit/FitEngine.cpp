@@ -63,8 +63,12 @@ struct ResidualFunctor {
       problem->budgetSpent = true;
       return -1;  // the engine stops at its best point so far
     }
-    // A trial point where the model overflows is a step too far, not the
-    // end of the fit.
+    // A trial point beyond a wall is a step too far, as is one where the
+    // model overflows; neither is the end of the fit.
+    if (!withinWalls(x)) {
+      r.setConstant(kRejectedResidual);
+      return 0;
+    }
     if (!residualsAt(*problem, x, r)) {
       ++problem->rejectedNonFinite;
       r.setConstant(kRejectedResidual);
@@ -78,6 +82,13 @@ struct ResidualFunctor {
       problem->whole[problem->free[c]] = problem->transforms[c].external(u[static_cast<Eigen::Index>(k)]);
     }
     return problem->whole;
+  }
+
+  bool withinWalls(const std::vector<double>& x) const {
+    for (std::size_t c = 0; c < problem->free.size(); ++c) {
+      if (!problem->transforms[c].withinWalls(x[problem->free[c]])) return false;
+    }
+    return true;
   }
 };
 
@@ -323,8 +334,30 @@ struct BoundedSearch {
 
 int searchWithBounds(Problem& problem, const std::vector<FitParameter>& parameters, Vector& u) {
   const std::size_t n = problem.free.size();
-  BoundedSearch search{problem, parameters, u, std::vector<Bound>(n, Bound::none), std::vector<int>(n, 0)};
-  return search.run();
+  bool transformed = false;
+  for (const BoundTransform& transform : problem.transforms) transformed = transformed || transform.bounded();
+  const auto search = [&] {
+    BoundedSearch bounded{problem, parameters, u, std::vector<Bound>(n, Bound::none), std::vector<int>(n, 0)};
+    return transformed ? bounded.run() : runEngine(problem, u);
+  };
+  int status = search();
+  // A wall the search came near, measured from where it ended, is kept
+  // by the transform from there on, and the search goes on.
+  bool changed = false;
+  for (std::size_t c = 0; c < n && !problem.budgetSpent; ++c) {
+    BoundTransform& transform = problem.transforms[c];
+    if (!transform.hasWalls()) continue;
+    const FitParameter& parameter = parameters[problem.free[c]];
+    const double x = transform.external(u[static_cast<Eigen::Index>(c)]);
+    const BoundTransform fromThere = BoundTransform::forStart(parameter.lower, parameter.upper, x);
+    if (fromThere == transform) continue;
+    transform = fromThere;
+    u[static_cast<Eigen::Index>(c)] = transform.internal(x);
+    changed = true;
+    transformed = transformed || transform.bounded();
+  }
+  if (changed) status = search();
+  return status;
 }
 
 std::pair<std::vector<double>, double> searchFrom(Problem& problem, std::vector<double> x, int budget) {

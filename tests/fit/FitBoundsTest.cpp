@@ -1,9 +1,11 @@
 // Bounds in a fit, against references apart from the fitter: the exact
-// minimisers in the models' expectations, the same fit with the parameter
-// fixed at its bound, and the rounding of the transforms worked out by
-// hand. The transforms give back what they are given; a start on a bound
-// fits as well as one just inside it; a bound binds on its lower side as
-// on its upper; bounds that leave a parameter no room are refused.
+// minimisers in the models' expectations, the same fit with parameters
+// fixed at their bounds, the same fit without bounds, and the rounding of
+// the transforms worked out by hand. The transforms give back what they
+// are given; a start on a bound fits as well as one just inside it; a
+// bound binds on its lower side as on its upper; bounds far from a
+// parameter change nothing, and hold where the fit reaches them; bounds
+// that leave a parameter no room are refused.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -256,6 +258,64 @@ TEST(FitBounds, ALowerBoundAboveTheOptimumActsAsFixingThere) {
   EXPECT_TRUE(bounded["standard_errors"]["x1"].is_number());
   EXPECT_EQ(bounded["degrees_of_freedom"], model.catalog.abscissae - names.size());
   EXPECT_EQ(fixed["degrees_of_freedom"], model.catalog.abscissae - names.size() + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Bounds far from a parameter's scale change nothing: the fit is the
+// fit without them, call for call.
+
+struct FarBounds {
+  const char* name;
+  std::vector<std::string> arguments;  // after "fit osborne1"
+};
+
+void PrintTo(const FarBounds& f, std::ostream* os) { *os << f.name; }
+
+class BoundsFarAway : public testing::TestWithParam<FarBounds> {};
+
+TEST_P(BoundsFarAway, LeaveTheFitAsWithoutThem) {
+  std::vector<std::string> arguments{"osborne1"};
+  arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+  const nlohmann::json free = fitReport({"osborne1"});
+  const nlohmann::json bounded = fitReport(arguments);
+  ASSERT_EQ(free["verdict"], "minimum") << free["message"];
+  EXPECT_EQ(bounded["verdict"], "minimum") << bounded["message"];
+  EXPECT_EQ(bounded["parameters"], free["parameters"]);
+  EXPECT_EQ(bounded["sum_of_squares"], free["sum_of_squares"]);
+  EXPECT_EQ(bounded["standard_errors"], free["standard_errors"]);
+  EXPECT_EQ(bounded["evaluations"], free["evaluations"]);
+  EXPECT_EQ(bounded["at_bound"], nlohmann::json::object());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, BoundsFarAway,
+    testing::Values(FarBounds{"WideTwoSided", {"--lower", "x1=-1e12", "--upper", "x1=1e12"}},
+                    FarBounds{"OverflowingSpan", {"--lower", "x1=-1e308", "--upper", "x1=1e308"}},
+                    FarBounds{"LargestSpan", {"--lower", "x1=-1.7976931348623157e308", "--upper", "x1=1.7976931348623157e308"}},
+                    FarBounds{"WideLower", {"--lower", "x1=-1e12"}},
+                    FarBounds{"WideUpper", {"--upper", "x1=1e12"}},
+                    FarBounds{"FarLower", {"--lower", "x1=-1e300"}},
+                    FarBounds{"WideOnEvery", {"--lower", "x1=-1e12", "--upper", "x2=1e12", "--lower", "x3=-1e12",
+                                              "--upper", "x3=1e12", "--lower", "x4=-1e6", "--upper", "x5=1e6"}}),
+    [](const testing::TestParamInfo<FarBounds>& info) { return std::string(info.param.name); });
+
+// A far bound the fit does reach still holds: from 10 x0 Bard's x2 and x3
+// run off towards minus infinity; bounded at −10⁴, 1000 times their start
+// away, they end on their bounds, x1 at its value with them fixed there.
+TEST(FitBounds, AFarBoundTheFitReachesHolds) {
+  const nlohmann::json fixed =
+      fitReport({"bard", "--param", "x1=10", "--fix", "x2=-1e4", "--fix", "x3=-1e4"});
+  const nlohmann::json bounded = fitReport(
+      {"bard", "--param", "x1=10", "--param", "x2=10", "--param", "x3=10", "--lower", "x2=-1e4", "--lower", "x3=-1e4"});
+  ASSERT_EQ(fixed["verdict"], "minimum") << fixed["message"];
+  EXPECT_EQ(bounded["verdict"], "minimum") << bounded["message"];
+  EXPECT_EQ(bounded["at_bound"], (nlohmann::json{{"x2", "lower"}, {"x3", "lower"}}));
+  EXPECT_EQ(bounded["parameters"]["x2"].get<double>(), -1e4);
+  EXPECT_EQ(bounded["parameters"]["x3"].get<double>(), -1e4);
+  EXPECT_GE(lre(bounded["parameters"]["x1"].get<double>(), fixed["parameters"]["x1"].get<double>()), 11);
 }
 
 }  // namespace
