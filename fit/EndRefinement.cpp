@@ -49,6 +49,11 @@ Matrix endJacobian(Problem& problem, const std::vector<FitParameter>& parameters
     };
     const double lower = parameters[j].lower, upper = parameters[j].upper;
     double h = kRichardsonStep * scale;
+    // Beside a bound, the central step shrunk to the room there while
+    // that is above the one-sided step: its rounding is no more than the
+    // one-sided difference's, its truncation far less.
+    const double room = std::min(centre - lower, upper - centre);
+    if (room < h && room >= kOneSidedStep * scale) h = room;
     if (centre - h >= lower && centre + h <= upper) {
       // Both sides inside: (4·D(h/2) − D(h))/3, with D the central difference.
       at(centre + h, plus);

@@ -1,11 +1,10 @@
 // Bounds in a fit, against references apart from the fitter: the exact
-// minimisers in the models' expectations, the same fit with parameters
-// fixed at their bounds, the same fit without bounds, and the rounding of
-// the transforms worked out by hand. The transforms give back what they
-// are given; a start on a bound fits as well as one just inside it; a
-// bound binds on its lower side as on its upper; bounds far from a
-// parameter change nothing, and hold where the fit reaches them; bounds
-// that leave a parameter no room are refused.
+// minimisers in the models' expectations, the same fit with the parameter
+// fixed at its bound, the same fit without bounds and by hand. The
+// transforms give back what they are given; a start on a bound fits as well
+// as one just inside it; a bound binds on its lower side as on its upper;
+// bounds far from a parameter change nothing; bounds that leave a parameter
+// no room are refused; the polishing stays inside.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -20,6 +20,9 @@
 
 #include "description/ModelExpectations.h"
 #include "fit/BoundTransform.h"
+#include "fit/EndRefinement.h"
+#include "fit/FitEngine.h"
+#include "fit/FitProblem.h"
 #include "host/ModelCatalog.h"
 #include "tests/support/Digits.h"
 #include "tests/support/InProcessModelhost.h"
@@ -352,5 +355,124 @@ INSTANTIATE_TEST_SUITE_P(
                     NoRoom{"StartElsewhere", {"--lower", "x4=0.25", "--upper", "x4=0.25"}, "--fix x4=0.25"},
                     NoRoom{"JsonToo", {"--lower", "x2=-3", "--upper", "x2=-3", "--json"}, "--fix x2=-3"}),
     [](const testing::TestParamInfo<NoRoom>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// ---- The polishing stays inside the bounds, and reaches there what it
+// reaches without them.
+
+// A straight line over t, which keeps every parameter vector it is called
+// with: (0,1), (1,3), (2,2), (3,5), whose least-squares line is
+// 1.1 + 1.1·t.
+struct Line {
+  std::vector<double> t{0, 1, 2, 3};
+  std::vector<double> y{1, 3, 2, 5};
+  std::vector<double> values = std::vector<double>(t.size());
+  std::vector<std::vector<double>> calls{};
+
+  fit::ModelFunction function() {
+    return [this](std::span<const double> x) {
+      calls.emplace_back(x.begin(), x.end());
+      for (std::size_t i = 0; i < t.size(); ++i) values[i] = x[0] + x[1] * t[i];
+      return std::span<const double>(values);
+    };
+  }
+};
+
+fit::Problem problemFor(const fit::ModelFunction& model, const fit::FitData& data,
+                        const std::vector<fit::FitParameter>& parameters) {
+  fit::Problem problem{&model, &data, std::vector<double>(data.y.size(), 1.0), {}, {}, {}, 1000};
+  for (std::size_t j = 0; j < parameters.size(); ++j) {
+    problem.whole.push_back(parameters[j].start);
+    problem.free.push_back(j);
+    problem.transforms.emplace_back(parameters[j].lower, parameters[j].upper);
+  }
+  problem.searching = false;
+  return problem;
+}
+
+// Off every bound.
+fit::EndPoint endAt(fit::Problem& problem, std::vector<double> x) {
+  const std::size_t n = x.size();
+  fit::EndPoint end{std::move(x), fit::Vector(static_cast<Eigen::Index>(problem.data->y.size())),
+                    std::vector<fit::Bound>(n, fit::Bound::none)};
+  fit::residualsAt(problem, end.x, end.r);
+  end.plainNorm = problem.plain.blueNorm();
+  return end;
+}
+
+void expectEveryCallInside(const Line& line, const std::vector<fit::FitParameter>& parameters) {
+  for (const std::vector<double>& x : line.calls) {
+    for (std::size_t j = 0; j < parameters.size(); ++j) {
+      EXPECT_GE(x[j], parameters[j].lower) << "a call at " << exactText(x[0]) << ", " << exactText(x[1]);
+      EXPECT_LE(x[j], parameters[j].upper) << "a call at " << exactText(x[0]) << ", " << exactText(x[1]);
+    }
+  }
+}
+
+TEST(FitBoundsPolishing, NeverStepsBeyondABound) {
+  // The slope held at 1 or below, the end at 0.99, off the bound: the
+  // Gauss-Newton step to the line's 1.1 would cross it.
+  Line line;
+  const fit::ModelFunction model = line.function();
+  const fit::FitData data{line.y};
+  const std::vector<fit::FitParameter> parameters{{"a", 1.3}, {"b", 0.99, false, -kInf, 1}};
+  fit::Problem problem = problemFor(model, data, parameters);
+  fit::EndPoint end = endAt(problem, {1.3, 0.99});
+  const double before = end.r.norm();
+
+  fit::polish(problem, parameters, end, fit::endJacobian(problem, parameters, end));
+  expectEveryCallInside(line, parameters);
+  EXPECT_LE(end.x[1], 1.0);
+  EXPECT_LE(end.r.norm(), before);
+}
+
+TEST(FitBoundsPolishing, BesideTheBoundsReachesTheLeastSquaresLine) {
+  // The line's 1.1, 1.1 lies 1e-4 inside bounds on both sides of each,
+  // less than the Jacobian's central step away: the end's differences
+  // there have the room to the bound as their step, whose rounding (about
+  // 3ε·|r|/1e-4 in a column) leaves the end within 1e-11 of the line.
+  Line line;
+  const fit::ModelFunction model = line.function();
+  const fit::FitData data{line.y};
+  const double room = 1e-4;
+  const std::vector<fit::FitParameter> parameters{{"a", 1.13, false, 1.1 - room, 1.1 + room + 0.05},
+                                                  {"b", 1.08, false, 1.1 - room - 0.05, 1.1 + room}};
+  fit::Problem problem = problemFor(model, data, parameters);
+  fit::EndPoint end = endAt(problem, {1.13, 1.08});
+
+  fit::polish(problem, parameters, end, fit::endJacobian(problem, parameters, end));
+  expectEveryCallInside(line, parameters);
+  EXPECT_NEAR(end.x[0], 1.1, 1e-11);
+  EXPECT_NEAR(end.x[1], 1.1, 1e-11);
+  EXPECT_NEAR(end.plainNorm, std::sqrt(2.7), 1e-12);
+}
+
+// A whole fit with bounds that do not bind reaches the exact minimiser to
+// the model's floors without them (fit/FitAccuracyTest.cpp), inside them.
+TEST(FitBoundsPolishing, ABoundedFitReachesTheUnboundedAccuracy) {
+  const ModelExpectations& model = expectationsOf("osborne1");
+#if defined(_WIN32)
+  const double floor = model.accuracy->onWindows.parameters;
+#else
+  const double floor = model.accuracy->onLinux.parameters;
+#endif
+  const std::vector<std::string> names = parameterNames(model);
+  const nlohmann::json bounded =
+      fitReport({"osborne1", "--lower", "x4=0", "--upper", "x4=10", "--lower", "x5=0", "--upper", "x5=10"});
+  ASSERT_EQ(bounded["verdict"], "minimum") << bounded["message"];
+  std::vector<double> fitted;
+  for (const std::string& n : names) fitted.push_back(bounded["parameters"][n].get<double>());
+  EXPECT_GE(fitted[3], 0);
+  EXPECT_LE(fitted[3], 10);
+  EXPECT_GE(fitted[4], 0);
+  EXPECT_LE(fitted[4], 10);
+  if (model.accuracy->canonical) fitted = model.accuracy->canonical(fitted);
+  for (std::size_t j = 0; j < names.size(); ++j) {
+    EXPECT_GE(lre(fitted[j], model.exactMinimum->parameters[j]), floor) << names[j] << " = " << exactText(fitted[j]);
+  }
+}
 
 }  // namespace
