@@ -119,6 +119,22 @@ TEST_P(TransformRoundTrip, GivesBackEachValueToWithinItsRounding) {
     const long double tolerance = 4 * kEps * (std::fabs(value) + std::fabs(value - centre)) + 2 * kEps * slopeTerm;
     EXPECT_LE(std::fabs(back - value), tolerance) << "back = " << exactText(back);
   }
+  // And the transform is the one named, not merely a pair of inverses: at
+  // sin u = 1/2 a two-sided x is three quarters of the way up; at u = 1 a
+  // one-sided x is sqrt(2) − 1 from its bound.
+  long double want, scale;
+  double at;
+  if (both) {
+    at = transform.external(std::asin(0.5));
+    want = c.lower + 0.75L * (static_cast<long double>(c.upper) - c.lower);
+    scale = std::fabs(static_cast<long double>(c.lower)) + std::fabs(static_cast<long double>(c.upper));
+  } else {
+    at = transform.external(1);
+    const long double away = std::sqrt(2.0L) - 1;
+    want = std::isfinite(c.lower) ? c.lower + away : c.upper - away;
+    scale = std::fabs(std::isfinite(c.lower) ? static_cast<long double>(c.lower) : c.upper) + 1;
+  }
+  EXPECT_LE(std::fabs(at - want), 4 * kEps * scale) << "x = " << exactText(at);
 }
 
 INSTANTIATE_TEST_SUITE_P(
