@@ -1,10 +1,13 @@
 // Bounds in a fit, against references apart from the fitter: the exact
-// minimisers in the models' expectations, the same fit with the parameter
-// fixed at its bound, the same fit without bounds and by hand. The
-// transforms give back what they are given; a start on a bound fits as well
-// as one just inside it; a bound binds on its lower side as on its upper;
-// bounds far from a parameter change nothing; bounds that leave a parameter
-// no room are refused; the polishing stays inside.
+// minimisers in the models' expectations, the same fit with parameters
+// fixed at their bounds, the same fit without bounds, and answers worked
+// out by hand (the transforms' rounding, a straight line's least squares).
+// The transforms give back what they are given; a start on a bound fits as
+// well as one just inside it; a bound binds on its lower side as on its
+// upper; bounds far from a parameter change nothing, and hold where the fit
+// reaches them; bounds that leave a parameter no room are refused; the
+// polishing stays inside the bounds and reaches there what it reaches
+// without them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
