@@ -47,8 +47,14 @@ DifferenceStep differenceStep(const Problem& problem, const std::vector<FitParam
   // the model's values), and 1 where every parameter is 0.
   double scale = std::max(std::fabs(centre), kLeastRelativeScale * largest);
   if (scale == 0) scale = 1;
-  const double h = kRichardsonStep * scale;
-  if (centre - h >= parameters[j].lower && centre + h <= parameters[j].upper) return {h, false};
+  const double lower = parameters[j].lower, upper = parameters[j].upper;
+  double h = kRichardsonStep * scale;
+  // Beside a bound, the central step shrunk to the room there while that
+  // is above the one-sided step: its rounding is no more than the
+  // one-sided difference's, its truncation far less.
+  const double room = std::min(centre - lower, upper - centre);
+  if (room < h && room >= kOneSidedStep * scale) h = room;
+  if (centre - h >= lower && centre + h <= upper) return {h, false};
   return {kOneSidedStep * scale, true};
 }
 

@@ -41,7 +41,7 @@ FitResult fitModel(const ModelFunction& model, const FitData& data,
     problem.whole.push_back(parameters[j].start);
     if (parameters[j].fixed) continue;
     problem.free.push_back(j);
-    problem.transforms.emplace_back(parameters[j].lower, parameters[j].upper);
+    problem.transforms.push_back(BoundTransform::forStart(parameters[j].lower, parameters[j].upper, parameters[j].start));
   }
   const int budget = settings.budget > 0 ? settings.budget
                                          : kEvaluationsPerParameter * static_cast<int>(problem.free.size());
@@ -70,10 +70,15 @@ FitResult fitModel(const ModelFunction& model, const FitData& data,
 
   // The engine moves the free parameters' internal values.
   Vector u(static_cast<Eigen::Index>(problem.free.size()));
+  bool bounded = false;
   for (std::size_t c = 0; c < problem.free.size(); ++c) {
-    u[static_cast<Eigen::Index>(c)] = problem.transforms[c].internalStart(parameters[problem.free[c]].start);
+    const FitParameter& parameter = parameters[problem.free[c]];
+    u[static_cast<Eigen::Index>(c)] = problem.transforms[c].internal(parameter.start);
+    bounded = bounded || std::isfinite(parameter.lower) || std::isfinite(parameter.upper);
   }
-  if (startFinite && !problem.free.empty()) result.status = runEngine(problem, u);
+  if (startFinite && !problem.free.empty()) {
+    result.status = bounded ? searchWithBounds(problem, parameters, u) : runEngine(problem, u);
+  }
   problem.searching = false;
 
   // The end point, snapped onto the bounds it reached.

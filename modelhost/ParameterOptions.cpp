@@ -83,6 +83,11 @@ std::vector<fit::FitParameter> fitParameters(const host::ModelSpec& model, const
       throw UsageError(name + ": --lower " + formatDouble(parameter.lower) + " is above --upper " +
                        formatDouble(parameter.upper));
     }
+    if (parameter.lower == parameter.upper) {
+      throw UsageError(name + ": --lower and --upper are both " + formatDouble(parameter.lower) +
+                       ", which leaves it no room; to hold it there give --fix " + name + "=" +
+                       formatDouble(parameter.lower));
+    }
     if (parameter.start < parameter.lower || parameter.start > parameter.upper) {
       throw UsageError(name + ": the start " + formatDouble(parameter.start) + " is outside its bounds [" +
                        formatDouble(parameter.lower) + ", " + formatDouble(parameter.upper) +

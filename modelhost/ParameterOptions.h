@@ -32,8 +32,8 @@ struct FitParameterOptions {
 // The fit's parameters: the starts, the fixed values (a fixed parameter
 // starts and stays at its value) and the bounds. Throws UsageError for a
 // parameter both started and fixed, every parameter fixed, a bound on a
-// fixed parameter, a lower bound above the upper, or a start outside its
-// bounds.
+// fixed parameter, a lower bound above the upper, a lower bound equal to
+// the upper (that is --fix), or a start outside its bounds.
 std::vector<fit::FitParameter> fitParameters(const host::ModelSpec& model, const FitParameterOptions& options);
 
 }  // namespace modelhost
