@@ -8,6 +8,7 @@
 
 #include <boost/math/tools/toms748_solve.hpp>
 
+#include "fit/BoundTransform.h"
 #include "fit/FitVerdict.h"
 #include "fit/Intervals.h"
 
@@ -20,6 +21,20 @@ std::string number(double value) {
   out.precision(6);
   out << value;
   return out.str();
+}
+
+// Where a refit starts a parameter that the nearest fit left at value: a
+// value on a bound is moved inside by a standard error (at most half the
+// way to the other bound). A start on the bound, where the bound's
+// transform has no slope, leaves the engine crawling: Bard with x1 ≤ 0.07
+// and x2 held at 1.37965, from x1 = 0.07, has not converged after 100000
+// evaluations; from 0.06 it takes 98.
+double insideBounds(const FitParameter& parameter, double value, const std::optional<double>& error) {
+  const Bound bound = boundAt(value, parameter.lower, parameter.upper);
+  if (bound == Bound::none) return value;
+  double step = error ? *error : 1e-3 * std::max(std::fabs(value), 1.0);
+  if (std::isfinite(parameter.upper - parameter.lower)) step = std::min(step, (parameter.upper - parameter.lower) / 2);
+  return bound == Bound::lower ? parameter.lower + step : parameter.upper - step;
 }
 
 // A refit that failed on the way to an end: where, and why.
@@ -55,7 +70,7 @@ class SideSearch {
     }
     std::vector<FitParameter> held = parameters_;
     for (std::size_t k = 0; k < held.size(); ++k) {
-      if (!held[k].fixed) held[k].start = nearest->values[k];
+      if (!held[k].fixed) held[k].start = insideBounds(held[k], nearest->values[k], best_.standardErrors[k]);
     }
     held[j_].start = v;
     held[j_].fixed = true;
