@@ -110,7 +110,7 @@ struct FitResult {
   int budget = 0;        // the budget the search had
   int status = 0;        // the engine's last stop code (MINPACK's info numbering)
   // The verdict's stationarity measure at the end: max over the free j of
-  // |J_j·r| / (|J_j| |r|) (on a bound only the part pointing out of the
+  // |J_j·r| / (|J_j| |r|) (on a bound only its share pointing out of the
   // feasible side); 0 where not measured, NaN where not finite.
   double gradientCosine = 0;
   FitVerdict verdict = FitVerdict::stalled;

@@ -23,9 +23,10 @@ line goes into the model's test expectations
 
     python3 scripts/exact-intervals.py          (apt-get install python3-mpmath)
 """
-import importlib.util
 import pathlib
+import runpy
 import sys
+import types
 
 import mpmath as mp
 
@@ -33,9 +34,8 @@ HERE = pathlib.Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 import model_cases  # noqa: E402
 
-_spec = importlib.util.spec_from_file_location("exact_minima", HERE / "exact-minima.py")
-exact = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(exact)
+# scripts/exact-minima.py's functions (its main() does not run).
+exact = types.SimpleNamespace(**runpy.run_path(str(HERE / "exact-minima.py")))
 
 mp.mp.dps = 50
 

@@ -78,12 +78,6 @@ TEST(Quantiles, OnlyLevelsStrictlyBetweenZeroAndOne) {
 }
 
 // Each curve with exact intervals, fitted to its data from x0.
-struct CurveCase {
-  const ModelExpectations* model;
-  const host::ModelSpec* spec;
-  input::CurveData data;
-};
-
 std::vector<const ModelExpectations*> curvesWithIntervals() {
   std::vector<const ModelExpectations*> curves;
   for (const ModelExpectations& model : testing_support::modelExpectations()) {
@@ -95,18 +89,18 @@ std::vector<const ModelExpectations*> curvesWithIntervals() {
 class CurveIntervals : public testing::TestWithParam<const ModelExpectations*> {
  protected:
   void SetUp() override {
-    spec_ = host::findModel(GetParam()->prefix);
-    ASSERT_NE(spec_, nullptr);
-    data_ = input::builtinCurveData(spec_->dataFile);
-    call_.emplace(testing_support::entries(GetParam()->prefix), *spec_, data_.t);
+    curve_ = host::findModel(GetParam()->prefix);
+    ASSERT_NE(curve_, nullptr);
+    data_ = input::builtinCurveData(curve_->dataFile);
+    call_.emplace(testing_support::entries(GetParam()->prefix), *curve_, data_.t);
     call_->sizeInit();
     model_ = [this](std::span<const double> x) { return call_->evaluate(x); };
-    parameters_ = fit::freeParameters(*spec_, GetParam()->catalog.starts);
+    parameters_ = fit::freeParameters(*curve_, GetParam()->catalog.starts);
     best_ = fit::fitModel(model_, {data_.y}, parameters_);
     ASSERT_TRUE(best_.converged) << best_.message;
   }
 
-  const host::ModelSpec* spec_ = nullptr;
+  const host::ModelSpec* curve_ = nullptr;
   input::CurveData data_;
   std::optional<host::CurveCall> call_;
   fit::ModelFunction model_;

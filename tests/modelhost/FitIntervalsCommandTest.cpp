@@ -33,7 +33,7 @@ nlohmann::json reportOf(std::vector<std::string> arguments) {
   return nlohmann::json::parse(run.out);
 }
 
-bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool has(const std::string& text, const std::string& piece) { return text.find(piece) != std::string::npos; }
 
 // Bard's published data (Moré, Garbow and Hillstrom), at t = 1 … 15.
 const std::vector<double> kBardY{0.14, 0.18, 0.22, 0.25, 0.29, 0.32, 0.35, 0.39,
