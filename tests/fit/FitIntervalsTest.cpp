@@ -316,6 +316,33 @@ TEST(ProfileEnds, NoneForAFitThatDidNotConverge) {
   EXPECT_EQ(profile.refits, 0);
 }
 
+// A straight line is linear in its parameters: its profile rises as
+// (v − estimate)²/SE² · s² exactly, so the profile ends are the Wald ends.
+TEST(ProfileEnds, ALinearModelsAreTheWaldEnds) {
+  const std::vector<double> t{0, 1, 2, 3, 4, 5, 6, 7};
+  const std::vector<double> y{0.9, 3.2, 4.8, 7.1, 9.0, 11.2, 12.8, 15.1};
+  std::vector<double> values(t.size());
+  const fit::ModelFunction line = [&](std::span<const double> x) {
+    for (std::size_t i = 0; i < t.size(); ++i) values[i] = x[0] + x[1] * t[i];
+    return fit::ModelValues(std::span<const double>(values));
+  };
+  const std::vector<fit::FitParameter> parameters{{"a", 0}, {"b", 1}};
+  const fit::FitResult best = fit::fitModel(line, {y}, parameters);
+  ASSERT_TRUE(best.converged) << best.message;
+  for (const double level : {0.95, 0.99}) {
+    const fit::Inference wald = fit::inferenceOf(best, level, false);
+    const fit::Profile profile = fit::profileIntervals(line, {y}, parameters, best, level);
+    for (std::size_t j = 0; j < 2; ++j) {
+      ASSERT_EQ(profile.intervals[j]->lower.kind, fit::EndKind::found);
+      ASSERT_EQ(profile.intervals[j]->upper.kind, fit::EndKind::found);
+      // To 1e-10 of the half-width (the search closes to 1e-11 of it).
+      const double half = wald.quantile * *best.standardErrors[j];
+      EXPECT_NEAR(profile.intervals[j]->lower.value, wald.wald[j]->lower, 1e-10 * half) << j << " at " << level;
+      EXPECT_NEAR(profile.intervals[j]->upper.value, wald.wald[j]->upper, 1e-10 * half) << j << " at " << level;
+    }
+  }
+}
+
 // R's logLik of an nls fit from the exact minimum's sum of squares, and
 // the criteria with k = p + 1.
 TEST_P(CurveIntervals, InformationCriteriaAsRHasThem) {
