@@ -57,7 +57,8 @@ install(FILES ${PROJECT_BINARY_DIR}/generated/copyright DESTINATION ${TESTMODELS
 # copyright files of the packages they came from.
 set(TESTMODELS_DEBIAN_DOC_DIR /usr/share/doc CACHE PATH
     "Where Debian's packages keep their copyright files")
-set(_licences "CLI11=libcli11-dev" "Eigen=libeigen3-dev" "nlohmann-json=nlohmann-json3-dev")
+set(_licences "CLI11=libcli11-dev" "Eigen=libeigen3-dev" "nlohmann-json=nlohmann-json3-dev"
+              "Boost.Math=libboost-math1.74-dev")
 if(WIN32)
   # Linked in statically: the C and C++ runtimes and winpthreads.
   list(APPEND _licences "gcc-runtime=gcc-mingw-w64-base" "mingw-w64=mingw-w64-i686-dev")

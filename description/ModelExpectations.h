@@ -10,14 +10,16 @@
 //
 // Expected values come from outside the module: hand derivations, the
 // published problems, extended-precision formulas written here, and the
-// exact minimisers of scripts/exact-minima.py (whose lines the
-// ExactMinimaTable test finds in these files).
+// exact minimisers of scripts/exact-minima.py and the exact intervals of
+// scripts/exact-intervals.py (whose lines the ExactMinimaTable and
+// ExactIntervalsTable tests find in these files).
 #pragma once
 
 #include <cmath>
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -122,6 +124,17 @@ struct WeightedFit {
   std::vector<long double> parameters;
   std::vector<long double> standardErrors;
   std::vector<long double> absoluteStandardErrors;
+};
+
+// The profile-likelihood intervals of the fit of the built-in data at one
+// confidence level, from scripts/exact-intervals.py: the level, the t
+// quantile t_{m−p,(1+level)/2} and each parameter's interval (lower,
+// upper), the two values where the sum of squares minimised over the
+// other parameters is S0·(1 + t²/(m − p)).
+struct ExactIntervals {
+  long double level;
+  long double quantile;
+  std::vector<std::pair<long double, long double>> profile;
 };
 
 // A fit from a start with bounds (modelhost fit's arguments after the
@@ -248,6 +261,7 @@ struct ModelExpectations {
   // (NIST StRD), as certified.
   std::optional<ExactUncertainty> certifiedUncertainty{};
   std::optional<WeightedFit> weightedFit{};
+  std::vector<ExactIntervals> exactIntervals{};
   std::vector<BoundedStart> boundedStarts{};
   std::optional<OptionScenarios> optionScenarios{};
   std::vector<FitEnd> fitEnds{};

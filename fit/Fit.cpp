@@ -108,12 +108,14 @@ FitResult fitModel(const ModelFunction& model, const FitData& data,
   // In the data's units, where representable (it overflows to infinity
   // for sigma so small that (y − f)/σ squared is beyond the doubles).
   result.chiSquare = squared(end.r.blueNorm() / sigmaReference);
+  result.initialChiSquare = squared(evidence.initialNorm / sigmaReference);
   evidence.fitted = end.x;
   evidence.finalNorm = end.r.blueNorm();
   evidence.finalSumOfSquares = squared(evidence.finalNorm);
   evidence.sigmaReference = sigmaReference;
   if (startFinite) measureEnd(problem, parameters, end, jacobian, evidence);
 
+  result.gradientCosine = evidence.gradientCosine;
   const Verdict verdict = judgeFit(evidence);
   result.verdict = verdict.kind;
   result.message = verdict.message;

@@ -105,9 +105,14 @@ struct FitResult {
   double finalNorm = 0;        // ||y − f||_2 at the fitted parameters
   bool weighted = false;
   double chiSquare = 0;  // the minimised Σ((y − f)/σ)², = the sum of squares unweighted
+  double initialChiSquare = 0;  // Σ((y − f)/σ)² at the start
   int evaluations = 0;   // calls of the model, judging the end included
   int budget = 0;        // the budget the search had
   int status = 0;        // the engine's last stop code (MINPACK's info numbering)
+  // The verdict's stationarity measure at the end: max over the free j of
+  // |J_j·r| / (|J_j| |r|) (on a bound only its share pointing out of the
+  // feasible side); 0 where not measured, NaN where not finite.
+  double gradientCosine = 0;
   FitVerdict verdict = FitVerdict::stalled;
   std::string message;     // one line: what happened, and for a failure what to do
   bool converged = false;  // verdict == minimum

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "fit/CurveFit.h"
+#include "fit/Profile.h"
 #include "fit/SurfaceFit.h"
 #include "host/CurveCall.h"
 #include "input/CurveData.h"
@@ -21,6 +22,7 @@
 #include "input/SurfaceData.h"
 #include "modelhost/CheckedOutput.h"
 #include "modelhost/FitReport.h"
+#include "modelhost/FitStatistics.h"
 #include "modelhost/MinimaTable.h"
 #include "modelhost/NumberFormat.h"
 #include "modelhost/ParameterOptions.h"
@@ -42,6 +44,8 @@ struct FitOptions {
   bool absoluteSigma = false;
   PlotOption plot;
   std::string budget;  // empty: the default
+  std::string level;   // empty: kDefaultLevel
+  bool profile = false;
 };
 
 std::size_t freeCount(const std::vector<fit::FitParameter>& parameters) {
@@ -59,6 +63,16 @@ int parseBudget(const std::string& text) {
                      std::to_string(kMaxBudget));
   }
   return static_cast<int>(*value);
+}
+
+double parseLevel(const std::string& text) {
+  if (text.empty()) return kDefaultLevel;
+  const input::ParsedNumber parsed = input::parseDecimal(input::trimBlanks(text));
+  if (parsed.problem != input::NumberProblem::none || !fit::validLevel(parsed.value)) {
+    throw UsageError("--level: " + input::inputText(text) +
+                     " is not a confidence level: give a number between 0 and 1, such as 0.95");
+  }
+  return parsed.value;
 }
 
 void requireEnoughPoints(const std::string& source, std::size_t points, std::size_t freeParameters,
@@ -107,7 +121,7 @@ void drawSurfaceFit(Plot& plot, const host::ModelEntries& entries, const host::M
 }
 
 template <class Fit>
-fit::FitResult fitWithin(std::size_t points, const std::string& source, Fit&& run) {
+auto fitWithin(std::size_t points, const std::string& source, Fit&& run) {
   try {
     return run();
   } catch (const std::bad_alloc&) {
@@ -135,11 +149,21 @@ void drawFit(Plot& plot, const host::ModelEntries& entries, const host::ModelSpe
 // What a curve's fit and a surface's share: their data, a plot begun
 // before the work and drawn after the report, so that a plot that fails
 // does not take the report along.
+// With --profile, refit serves the profile's fits: the same model and data
+// with one parameter held.
 template <class Data>
 int report(const FitOptions& options, const host::ModelSpec& model, const Data& data, std::size_t points,
-           const fit::FitResult& fit, std::ostream& out, const std::function<void()>& draw) {
-  writeChecked(out, options.json ? fitJson(model, fit, options.absoluteSigma)
-                                 : fitText(model, {data.source, points, !data.sigma.empty()}, fit));
+           const std::vector<fit::FitParameter>& parameters, const fit::FitResult& fit, const fit::Refit& refit,
+           std::ostream& out, const std::function<void()>& draw) {
+  const double level = parseLevel(options.level);
+  FitStatistics statistics = fitStatistics(fit, points, data.sigma, level, options.absoluteSigma);
+  if (options.profile) {
+    statistics.profile = fitWithin(points, data.source, [&] {
+      return fit::profileIntervals(refit, parameters, fit, level, options.absoluteSigma);
+    });
+  }
+  writeChecked(out, options.json ? fitJson(model, fit, statistics)
+                                 : fitText(model, {data.source, points, !data.sigma.empty()}, fit, statistics));
   flushChecked(out);
   draw();
   return fit.converged ? kExitOk : kExitFailure;
@@ -148,17 +172,21 @@ int report(const FitOptions& options, const host::ModelSpec& model, const Data& 
 int runSurfaceFit(const FitOptions& options, const host::ModelSpec& model, std::istream& in, std::ostream& out) {
   const std::vector<fit::FitParameter> parameters = fitParameters(model, options.parameters);
   const int budget = parseBudget(options.budget);
+  parseLevel(options.level);
   const input::SurfaceData data = loadSurfaceData(options, model, freeCount(parameters), in);
   std::optional<Plot> plot;
   if (options.plot.requested()) plot.emplace(options.plot.path, PlotKind::surfaceFit);
 
   const host::ModelModule module(modulePath(options.module));
   const host::ModelEntries entries = module.entries(model.prefix);
-  const fit::FitResult fit = fitWithin(data.x.size(), data.source, [&] {
-    return fit::fitSurface(entries, model, {data.x, data.y, data.z, data.sigma}, parameters,
-                           fit::FitSettings{budget, options.absoluteSigma});
-  });
-  return report(options, model, data, data.x.size(), fit, out, [&] {
+  const fit::FitSettings settings{budget, options.absoluteSigma};
+  const fit::ScatteredPoints points{data.x, data.y, data.z, data.sigma};
+  const fit::FitResult fit =
+      fitWithin(data.x.size(), data.source, [&] { return fit::fitSurface(entries, model, points, parameters, settings); });
+  const fit::Refit refit = [&](const std::vector<fit::FitParameter>& held) {
+    return fit::fitSurface(entries, model, points, held, settings);
+  };
+  return report(options, model, data, data.x.size(), parameters, fit, refit, out, [&] {
     if (plot) drawSurfaceFit(*plot, entries, model, data, fit);
   });
 }
@@ -189,18 +217,27 @@ int runFit(const FitOptions& options, std::istream& in, std::ostream& out) {
   if (model.kind == host::ModelKind::surface) return runSurfaceFit(options, model, in, out);
   const std::vector<fit::FitParameter> parameters = fitParameters(model, options.parameters);
   const int budget = parseBudget(options.budget);
+  parseLevel(options.level);
   const input::CurveData data = loadData(options, model, freeCount(parameters), in);
   std::optional<Plot> plot;
   if (options.plot.requested()) plot.emplace(options.plot.path, PlotKind::fit);
 
   const host::ModelModule module(modulePath(options.module));
   const host::ModelEntries entries = module.entries(model.prefix);
+  const fit::FitSettings settings{budget, options.absoluteSigma};
   fit::FitResult fit = fitWithin(data.t.size(), data.source, [&] {
-    return fit::fitCurve(entries, model, {data.t, data.y, data.sigma}, parameters,
-                         fit::FitSettings{budget, options.absoluteSigma});
+    return fit::fitCurve(entries, model, {data.t, data.y, data.sigma}, parameters, settings);
   });
   noteLocalMinimum(options, model, fit);
-  return report(options, model, data, data.t.size(), fit, out, [&] {
+  // The profile's fits through one layout of the abscissae.
+  host::CurveCall call(entries, model, data.t);
+  call.sizeInit();
+  const fit::ModelFunction viaModule = [&call](std::span<const double> x) { return call.evaluate(x); };
+  const fit::FitData fitData{data.y, data.sigma};
+  const fit::Refit refit = [&](const std::vector<fit::FitParameter>& held) {
+    return fit::fitModel(viaModule, fitData, held, settings);
+  };
+  return report(options, model, data, data.t.size(), parameters, fit, refit, out, [&] {
     if (plot) drawFit(*plot, entries, model, data, fit);
   });
 }
@@ -237,6 +274,12 @@ void addFitCommands(CLI::App& app, Action* chosen) {
   fit->add_flag("--absolute-sigma", options->absoluteSigma,
                 "Take sigma as known standard deviations: do not scale the standard errors by the "
                 "chi-square per degree of freedom");
+  addValueOption(fit, "--level", options->level,
+                 "Confidence level of the intervals, between 0 and 1 (default 0.95)")
+      ->type_name("P");
+  fit->add_flag("--profile", options->profile,
+                "Also find profile-likelihood intervals: refit with each free parameter held, to where the "
+                "chi-square reaches S0 (1 + F(P; 1, m - p)/(m - p))");
   fit->add_flag("--json", options->json, "Print one JSON object instead of the table");
   addPlotOption(fit, options->plot,
                 "Also plot data and fitted curve (a surface: the data and the residuals) to FILE.svg or FILE.png");

@@ -4,6 +4,8 @@
 #include <iomanip>
 #include <sstream>
 
+#include "fit/EngineStop.h"
+#include "fit/FitVerdict.h"
 #include "modelhost/NumberFormat.h"
 #include "modelhost/TextTable.h"
 
@@ -31,29 +33,47 @@ nlohmann::ordered_json orNull(const std::optional<T>& value) {
 
 }  // namespace
 
-std::string fitText(const host::ModelSpec& model, const FitDataSummary& data, const fit::FitResult& fit) {
+std::string fitText(const host::ModelSpec& model, const FitDataSummary& data, const fit::FitResult& fit,
+                    const FitStatistics& statistics) {
   std::ostringstream out;
   out << "model        " << model.prefix << " (" << model.alias << ")\n"
       << "data         " << data.source << ", " << data.points << " points"
       << (data.weighted ? ", weighted by their sigma" : "") << "\n\n";
 
-  std::vector<TextRow> parameters{{"parameter", "start", "fitted", "standard error"}};
+  const char* statistic = statistics.inference.reference.normal ? "z value" : "t value";
+  const char* tail = statistics.inference.reference.normal ? "Pr(>|z|)" : "Pr(>|t|)";
+  std::vector<TextRow> parameters{{"parameter", "start", "fitted", "standard error", statistic, tail}};
   for (std::size_t j = 0; j < fit.names.size(); ++j) {
     std::string error = fit.fixed[j] ? "fixed" : fit.standardErrors[j] ? formatDouble(*fit.standardErrors[j]) : "-";
-    parameters.push_back({fit.names[j], formatDouble(fit.start[j]), formatDouble(fit.fitted[j]), error});
+    parameters.push_back({fit.names[j], formatDouble(fit.start[j]), formatDouble(fit.fitted[j]), error,
+                          statisticText(statistics, j), tailText(statistics, j)});
   }
   out << textTable(parameters) << '\n';
 
   // (The label column as wide as the report's, "evaluations  ".)
-  out << textTable({{std::string(11, ' '), "norm ||r||", "sum of squares"},
-                    {"initial", formatDouble(fit.initialNorm), formatDouble(squared(fit.initialNorm))},
-                    {"final", formatDouble(fit.finalNorm), formatDouble(fit.sumOfSquares())}});
-  if (fit.weighted) out << "chi-square   " << formatDouble(fit.chiSquare) << '\n';
+  // Weighted data: the norms and sums of squares are of the unweighted
+  // residuals y - f, the chi-square of the weighted ones.
+  if (fit.weighted) {
+    out << textTable({{std::string(11, ' '), "norm ||y - f||", "sum of squares (y - f)^2", "chi-square ((y - f)/sigma)^2"},
+                      {"initial", formatDouble(fit.initialNorm), formatDouble(squared(fit.initialNorm)),
+                       formatDouble(fit.initialChiSquare)},
+                      {"final", formatDouble(fit.finalNorm), formatDouble(fit.sumOfSquares()), formatDouble(fit.chiSquare)}});
+    out << "(norms and sums of squares of the unweighted residuals y - f; chi-square of the weighted ones)\n";
+    if (fit.degreesOfFreedom > 0) {
+      out << "reduced chi-square " << formatDouble(fit.chiSquare / fit.degreesOfFreedom) << " (chi-square/(m - p), m - p = "
+          << fit.degreesOfFreedom << ")\n";
+    }
+  } else {
+    out << textTable({{std::string(11, ' '), "norm ||r||", "sum of squares"},
+                      {"initial", formatDouble(fit.initialNorm), formatDouble(squared(fit.initialNorm))},
+                      {"final", formatDouble(fit.finalNorm), formatDouble(fit.sumOfSquares())}});
+  }
   out << '\n';
   if (fit.residualStandardDeviation) {
     out << "residual standard deviation " << formatDouble(*fit.residualStandardDeviation) << " on "
-        << fit.degreesOfFreedom << " degrees of freedom\n\n";
+        << fit.degreesOfFreedom << " degrees of freedom\n";
   }
+  out << conventionText(fit, statistics) << '\n';
 
   // The correlations of the parameters that have a standard error.
   std::vector<std::size_t> shown;
@@ -70,9 +90,13 @@ std::string fitText(const host::ModelSpec& model, const FitDataSummary& data, co
     }
     out << textTable(correlation) << '\n';
   }
+  out << intervalsText(fit, statistics) << '\n' << criteriaText(statistics) << '\n';
 
   out << "evaluations  " << fit.evaluations << " of a budget of " << fit.budget << '\n'
-      << "status       " << fit.status << " (the engine's stop code)\n"
+      << "search       " << fit::engineStopMeaning(fit.status) << " (stop code " << fit.status << ")\n"
+      << "stationarity gradient cosine " << formatDouble(fit.gradientCosine)
+      << " (max |J_j.r|/(|J_j| |r|) over the free parameters; a minimum has at most "
+      << formatDouble(fit::kStationaryCosine) << ")\n"
       << "verdict      " << fit::verdictName(fit.verdict) << ": " << fit.message << '\n';
   for (std::size_t j = 0; j < fit.names.size(); ++j) {
     if (fit.atBound[j] == fit::Bound::none) continue;
@@ -98,8 +122,9 @@ void addUncertaintyJson(nlohmann::ordered_json& entry, const fit::FitResult& fit
   entry["undetermined"] = fit.undetermined;
 }
 
-std::string fitJson(const host::ModelSpec& model, const fit::FitResult& fit, bool absoluteSigma) {
+std::string fitJson(const host::ModelSpec& model, const fit::FitResult& fit, const FitStatistics& statistics) {
   nlohmann::ordered_json report;
+  report["schema_version"] = kFitJsonSchemaVersion;
   report["model"] = model.prefix;
   report["parameters"] = nlohmann::ordered_json::object();
   report["start"] = nlohmann::ordered_json::object();
@@ -110,11 +135,18 @@ std::string fitJson(const host::ModelSpec& model, const fit::FitResult& fit, boo
   report["initial_norm"] = fit.initialNorm;
   report["final_norm"] = fit.finalNorm;
   report["sum_of_squares"] = fit.sumOfSquares();
-  if (fit.weighted) {
-    report["chi_square"] = fit.chiSquare;
-    report["absolute_sigma"] = absoluteSigma;
-  }
+  // Keys that do not apply are null: the chi-squares of unweighted data.
+  const auto weightedOnly = [&fit](double value) {
+    return fit.weighted ? nlohmann::ordered_json(value) : nlohmann::ordered_json(nullptr);
+  };
+  report["chi_square"] = weightedOnly(fit.chiSquare);
+  report["initial_chi_square"] = weightedOnly(fit.initialChiSquare);
+  report["reduced_chi_square"] =
+      fit.weighted && fit.degreesOfFreedom > 0 ? nlohmann::ordered_json(fit.chiSquare / fit.degreesOfFreedom) : nlohmann::ordered_json(nullptr);
+  report["absolute_sigma"] = statistics.absoluteSigma;
+  report["number_of_points"] = statistics.points;
   addUncertaintyJson(report, fit);
+  addStatisticsJson(report, fit, statistics);
   nlohmann::ordered_json fixed = nlohmann::ordered_json::array();
   nlohmann::ordered_json atBound = nlohmann::ordered_json::object();
   for (std::size_t j = 0; j < fit.names.size(); ++j) {
@@ -126,6 +158,8 @@ std::string fitJson(const host::ModelSpec& model, const fit::FitResult& fit, boo
   report["evaluations"] = fit.evaluations;
   report["budget"] = fit.budget;
   report["status"] = fit.status;
+  report["status_meaning"] = fit::engineStopMeaning(fit.status);
+  report["gradient_cosine"] = fit.gradientCosine;
   report["verdict"] = fit::verdictName(fit.verdict);
   report["converged"] = fit.converged;
   report["message"] = fit.message;

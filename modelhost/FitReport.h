@@ -8,6 +8,7 @@
 
 #include "fit/Fit.h"
 #include "host/ModelCatalog.h"
+#include "modelhost/FitStatistics.h"
 
 namespace modelhost {
 
@@ -17,18 +18,22 @@ struct FitDataSummary {
   bool weighted = false;
 };
 
-// The table of parameters (start, fitted, standard error), the norms, the
-// chi-square of a weighted fit, s on its degrees of freedom, the
-// correlations, the evaluations, the engine's stop code, the verdict and a
-// line for every parameter that is fixed, on a bound or not determined.
-std::string fitText(const host::ModelSpec& model, const FitDataSummary& data, const fit::FitResult& fit);
+// The table of parameters (start, fitted, standard error, t value and
+// Pr(>|t|)), the norms, the initial, final and reduced chi-square of a
+// weighted fit, s on its degrees of freedom and how the standard errors
+// are scaled, the correlations, the intervals, the log-likelihood with
+// AIC and BIC, the evaluations, what stopped the engine, the gradient
+// cosine, the verdict and a line for every parameter that is fixed, on a
+// bound or not determined.
+std::string fitText(const host::ModelSpec& model, const FitDataSummary& data, const fit::FitResult& fit,
+                    const FitStatistics& statistics);
 
 // standard_errors (keyed like the parameters; null where there is none),
 // residual_standard_deviation, degrees_of_freedom and correlation (rows in
 // parameter order), added to entry.
 void addUncertaintyJson(nlohmann::ordered_json& entry, const fit::FitResult& fit);
 
-// The whole JSON report of a fit.
-std::string fitJson(const host::ModelSpec& model, const fit::FitResult& fit, bool absoluteSigma);
+// The whole JSON report of a fit (docs/fit-json.md).
+std::string fitJson(const host::ModelSpec& model, const fit::FitResult& fit, const FitStatistics& statistics);
 
 }  // namespace modelhost

@@ -41,15 +41,16 @@ def read(path):
     return t, y
 
 
-def solve(model, t, y, x, sigma=None):
-    """The weighted least-squares minimiser from near x, and chi² there."""
+def solve(model, t, y, x, sigma=None, tolerance=mp.mpf(10) ** -40):
+    """The weighted least-squares minimiser from near x, and chi² there:
+    Gauss-Newton until its step is below tolerance relative."""
     sigma = sigma or [mp.mpf(1)] * len(t)
     x = [mp.mpf(v) for v in x]
     for _ in range(500):
         rows, r = weighted(model, t, y, sigma, x)
         step, _ = mp.qr_solve(mp.matrix(rows), mp.matrix(r))
         x = [xi + si for xi, si in zip(x, step)]
-        if max(abs(s) / abs(xi) for s, xi in zip(step, x)) < mp.mpf(10) ** -40:
+        if max(abs(s) / abs(xi) for s, xi in zip(step, x)) < tolerance:
             break
     else:
         sys.exit("Gauss-Newton did not settle")
@@ -105,55 +106,60 @@ def uncertainty_literal(s, dof, errors, correlation):
     return f"{literal(s)}, {dof}, {literals(errors)}, {{{rows}}}"
 
 
-# Lines per curve: its prefix, then the expectations' member as C++ long
-# double literals.
-for folder, case in model_cases.load("curves"):
-    prefix, model = case.PREFIX, case.model
-    t, y = read(folder / case.DATA)
-    x, ss = solve(model, t, y, case.NEAR)
-    print(f"{prefix} .exactMinimum = ExactMinimum{{{literal(ss)}, {literals(x)}}},")
-    print(f"{prefix} .exactUncertainty = ExactUncertainty{{{uncertainty_literal(*uncertainty(model, t, y, x, ss))}}},")
-    if hasattr(case, "WEIGHTED"):
-        cycle = case.WEIGHTED
-        sigma_text = [cycle[i % len(cycle)] for i in range(len(t))]
-        sigma = [mp.mpf(float(v)) for v in sigma_text]
-        xw, chi2 = solve(model, t, y, x, sigma)
-        scaled = uncertainty(model, t, y, xw, chi2, sigma)
-        absolute = uncertainty(model, t, y, xw, chi2, sigma, absolute=True)
-        print(f"{prefix} .weightedFit = WeightedFit{{{{{', '.join(sigma_text)}}}, {literal(chi2)}, "
-              f"{literals(xw)}, {literals(scaled[2])}, {literals(absolute[2])}}},")
+def main():
+    # Lines per curve: its prefix, then the expectations' member as C++ long
+    # double literals.
+    for folder, case in model_cases.load("curves"):
+        prefix, model = case.PREFIX, case.model
+        t, y = read(folder / case.DATA)
+        x, ss = solve(model, t, y, case.NEAR)
+        print(f"{prefix} .exactMinimum = ExactMinimum{{{literal(ss)}, {literals(x)}}},")
+        print(f"{prefix} .exactUncertainty = ExactUncertainty{{{uncertainty_literal(*uncertainty(model, t, y, x, ss))}}},")
+        if hasattr(case, "WEIGHTED"):
+            cycle = case.WEIGHTED
+            sigma_text = [cycle[i % len(cycle)] for i in range(len(t))]
+            sigma = [mp.mpf(float(v)) for v in sigma_text]
+            xw, chi2 = solve(model, t, y, x, sigma)
+            scaled = uncertainty(model, t, y, xw, chi2, sigma)
+            absolute = uncertainty(model, t, y, xw, chi2, sigma, absolute=True)
+            print(f"{prefix} .weightedFit = WeightedFit{{{{{', '.join(sigma_text)}}}, {literal(chi2)}, "
+                  f"{literals(xw)}, {literals(scaled[2])}, {literals(absolute[2])}}},")
 
-# Lines per surface, for the fit of its generated points: the minimiser and
-# its uncertainties, with a fixed coefficient's standard error and
-# correlations given as 0.
-for folder, case in model_cases.load("surfaces"):
-    prefix, model, fixed, near = case.PREFIX, case.model, case.FIXED, case.NEAR
-    generated = surface_data.points(folder.name)
-    where = [(mp.mpf(x), mp.mpf(y)) for x, y, _ in generated]
-    z = [mp.mpf(value) for _, _, value in generated]
-    free_model = with_fixed(model, fixed) if fixed else model
-    c, ss = solve(free_model, where, z, near)
-    s, dof, errors, correlation = uncertainty(free_model, where, z, c, ss)
-    for k in sorted(fixed):
-        c.insert(k, mp.mpf(fixed[k]))
-        errors.insert(k, mp.mpf(0))
-        correlation = [row[:k] + [mp.mpf(0)] + row[k:] for row in correlation]
-        correlation.insert(k, [mp.mpf(0)] * (len(c)))
-    print(f"{prefix} .exactMinimum = ExactMinimum{{{literal(ss)}, {literals(c)}}},")
-    print(f"{prefix} .exactUncertainty = ExactUncertainty{{{uncertainty_literal(s, dof, errors, correlation)}}},")
-    if hasattr(case, "WEIGHTED"):
-        # The same points weighted by a cycle of sigmas, the fixed
-        # coefficients as above (their errors 0).
-        cycle = case.WEIGHTED
-        sigma_text = [cycle[i % len(cycle)] for i in range(len(z))]
-        sigma = [mp.mpf(float(v)) for v in sigma_text]
-        free_start = [v for k, v in enumerate(c) if k not in fixed]
-        cw, chi2 = solve(free_model, where, z, free_start, sigma)
-        scaled = uncertainty(free_model, where, z, cw, chi2, sigma)[2]
-        absolute = uncertainty(free_model, where, z, cw, chi2, sigma, absolute=True)[2]
+    # Lines per surface, for the fit of its generated points: the minimiser and
+    # its uncertainties, with a fixed coefficient's standard error and
+    # correlations given as 0.
+    for folder, case in model_cases.load("surfaces"):
+        prefix, model, fixed, near = case.PREFIX, case.model, case.FIXED, case.NEAR
+        generated = surface_data.points(folder.name)
+        where = [(mp.mpf(x), mp.mpf(y)) for x, y, _ in generated]
+        z = [mp.mpf(value) for _, _, value in generated]
+        free_model = with_fixed(model, fixed) if fixed else model
+        c, ss = solve(free_model, where, z, near)
+        s, dof, errors, correlation = uncertainty(free_model, where, z, c, ss)
         for k in sorted(fixed):
-            cw.insert(k, mp.mpf(fixed[k]))
-            scaled.insert(k, mp.mpf(0))
-            absolute.insert(k, mp.mpf(0))
-        print(f"{prefix} .weightedFit = WeightedFit{{{{{', '.join(sigma_text)}}}, {literal(chi2)}, "
-              f"{literals(cw)}, {literals(scaled)}, {literals(absolute)}}},")
+            c.insert(k, mp.mpf(fixed[k]))
+            errors.insert(k, mp.mpf(0))
+            correlation = [row[:k] + [mp.mpf(0)] + row[k:] for row in correlation]
+            correlation.insert(k, [mp.mpf(0)] * (len(c)))
+        print(f"{prefix} .exactMinimum = ExactMinimum{{{literal(ss)}, {literals(c)}}},")
+        print(f"{prefix} .exactUncertainty = ExactUncertainty{{{uncertainty_literal(s, dof, errors, correlation)}}},")
+        if hasattr(case, "WEIGHTED"):
+            # The same points weighted by a cycle of sigmas, the fixed
+            # coefficients as above (their errors 0).
+            cycle = case.WEIGHTED
+            sigma_text = [cycle[i % len(cycle)] for i in range(len(z))]
+            sigma = [mp.mpf(float(v)) for v in sigma_text]
+            free_start = [v for k, v in enumerate(c) if k not in fixed]
+            cw, chi2 = solve(free_model, where, z, free_start, sigma)
+            scaled = uncertainty(free_model, where, z, cw, chi2, sigma)[2]
+            absolute = uncertainty(free_model, where, z, cw, chi2, sigma, absolute=True)[2]
+            for k in sorted(fixed):
+                cw.insert(k, mp.mpf(fixed[k]))
+                scaled.insert(k, mp.mpf(0))
+                absolute.insert(k, mp.mpf(0))
+            print(f"{prefix} .weightedFit = WeightedFit{{{{{', '.join(sigma_text)}}}, {literal(chi2)}, "
+                  f"{literals(cw)}, {literals(scaled)}, {literals(absolute)}}},")
+
+
+if __name__ == "__main__":
+    main()

@@ -4,7 +4,7 @@
 # The native build, its tests and the tools; go-md2man makes the manual
 # page, man-db shows it to its test.
 native_packages=(cmake ninja-build g++ pkg-config libgtest-dev googletest libbenchmark-dev
-                 libcli11-dev libeigen3-dev nlohmann-json3-dev python3-mpmath gnuplot-nox valgrind
+                 libcli11-dev libeigen3-dev libboost-math-dev nlohmann-json3-dev python3-mpmath gnuplot-nox valgrind
                  go-md2man man-db)
 # The libFuzzer run: clang and its sanitizer runtimes.
 fuzz_packages=(clang-14 libclang-rt-14-dev)

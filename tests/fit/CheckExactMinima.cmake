@@ -1,11 +1,12 @@
-# Recomputes the exact minimisers with scripts/exact-minima.py and checks
-# that each model's expectations (<folder>/<Unit>Expectations.cpp) hold the
-# line the script prints for it, so the values the accuracy tests use
-# cannot drift from their source; and that the script covers every model
-# whose expectations have an exact minimum. Exits with 77 (skipped) when
-# mpmath is not installed.
+# Recomputes the exact minimisers with scripts/exact-minima.py (or the
+# exact intervals with scripts/exact-intervals.py) and checks that each
+# model's expectations (<folder>/<Unit>Expectations.cpp) hold the line the
+# script prints for it, so the values the accuracy tests use cannot drift
+# from their source; and that the script covers every model whose
+# expectations have the member it prints (MEMBER: exactMinimum unless
+# given). Exits with 77 (skipped) when mpmath is not installed.
 #
-#   cmake -DPYTHON=... -DSCRIPT=... -DSOURCE_DIR=... -DMODEL_FACTS=... -P CheckExactMinima.cmake
+#   cmake -DPYTHON=... -DSCRIPT=... -DSOURCE_DIR=... -DMODEL_FACTS=... [-DMEMBER=...] -P CheckExactMinima.cmake
 cmake_minimum_required(VERSION 3.25)
 
 execute_process(COMMAND ${PYTHON} -c "import mpmath" RESULT_VARIABLE have_mpmath OUTPUT_QUIET ERROR_QUIET)
@@ -14,6 +15,9 @@ if(NOT have_mpmath EQUAL 0)
   cmake_language(EXIT 77)
 endif()
 include(${MODEL_FACTS})
+if(NOT DEFINED MEMBER)
+  set(MEMBER exactMinimum)
+endif()
 execute_process(COMMAND ${PYTHON} ${SCRIPT} OUTPUT_VARIABLE rows RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${SCRIPT} failed")
@@ -42,14 +46,14 @@ foreach(row IN LISTS rows)
   endif()
   list(APPEND covered ${prefix})
 endforeach()
-# Every curve with data has an exact minimum in its expectations; each must
-# come from the script.
+# Every model whose expectations have the member (every curve with data an
+# exact minimum) must have it from the script.
 foreach(unit prefix folder IN ZIP_LISTS TESTMODELS_UNITS TESTMODELS_PREFIXES TESTMODELS_FOLDERS)
   set(file ${folder}/${unit}Expectations.cpp)
   if(EXISTS ${SOURCE_DIR}/${file})
     file(READ ${SOURCE_DIR}/${file} expectations)
-    if(expectations MATCHES "\\.exactMinimum =" AND NOT prefix IN_LIST covered)
-      message(FATAL_ERROR "${prefix}: ${file} has an exact minimum, for which ${SCRIPT} prints nothing (${folder}/exact_minimum.py)")
+    if(expectations MATCHES "\\.${MEMBER} =" AND NOT prefix IN_LIST covered)
+      message(FATAL_ERROR "${prefix}: ${file} has .${MEMBER}, for which ${SCRIPT} prints nothing (${folder}/exact_minimum.py)")
     endif()
   endif()
 endforeach()

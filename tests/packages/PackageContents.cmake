@@ -10,8 +10,9 @@
 set(licence_phrases
     "CLI11.txt=Upstream-Name: CLI11"
     "Eigen.txt=eigen.tuxfamily.org"
-    "nlohmann-json.txt=Upstream-Name: nlohmann-json")
-set(copyright_names CLI11 Eigen nlohmann-json)
+    "nlohmann-json.txt=Upstream-Name: nlohmann-json"
+    "Boost.Math.txt=Upstream-Name: Boost")
+set(copyright_names CLI11 Eigen nlohmann-json Boost.Math)
 if(PLATFORM STREQUAL "win32")
   list(APPEND licence_phrases
        "gcc-runtime.txt=GCC Runtime Library Exception"
