@@ -157,6 +157,7 @@ int report(const FitOptions& options, const host::ModelSpec& model, const Data& 
            std::ostream& out, const std::function<void()>& draw) {
   const double level = parseLevel(options.level);
   FitStatistics statistics = fitStatistics(fit, points, data.sigma, level, options.absoluteSigma);
+  statistics.source = data.source;
   if (options.profile) {
     statistics.profile = fitWithin(points, data.source, [&] {
       return fit::profileIntervals(refit, parameters, fit, level, options.absoluteSigma);

@@ -15,13 +15,17 @@ namespace {
 
 double squared(double value) { return value * value; }
 
-// Correlations to four decimals, as a table for people reads them.
+// Correlations to four decimals, as a table for people reads them, and to
+// as many more as tell one near ±1 from ±1 itself (−0.99997, not −1.0000).
 std::string correlationText(double value) {
   if (value == 1) return "1";
   if (std::fabs(value) < 0.00005) value = 0;  // no "-0.0000"
-  std::ostringstream out;
-  out << std::fixed << std::setprecision(4) << value;
-  return out.str();
+  for (int decimals = 4;; ++decimals) {
+    std::ostringstream out;
+    out << std::fixed << std::setprecision(decimals) << value;
+    const std::string text = out.str();
+    if (decimals >= 16 || std::fabs(std::stod(text)) != 1 || std::fabs(value) == 1) return text;
+  }
 }
 
 const char* boundName(fit::Bound bound) { return bound == fit::Bound::lower ? "lower" : "upper"; }
@@ -145,6 +149,7 @@ std::string fitJson(const host::ModelSpec& model, const fit::FitResult& fit, con
       fit.weighted && fit.degreesOfFreedom > 0 ? nlohmann::ordered_json(fit.chiSquare / fit.degreesOfFreedom) : nlohmann::ordered_json(nullptr);
   report["absolute_sigma"] = statistics.absoluteSigma;
   report["number_of_points"] = statistics.points;
+  report["data_source"] = statistics.source;
   addUncertaintyJson(report, fit);
   addStatisticsJson(report, fit, statistics);
   nlohmann::ordered_json fixed = nlohmann::ordered_json::array();

@@ -25,6 +25,7 @@ inline constexpr double kDefaultLevel = 0.95;
 inline constexpr int kFitJsonSchemaVersion = 2;
 
 struct FitStatistics {
+  std::string source;  // the data's: a file name, "-", or the built-in data's name
   std::size_t points = 0;
   bool absoluteSigma = false;
   fit::Inference inference;

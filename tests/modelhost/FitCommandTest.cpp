@@ -281,7 +281,13 @@ TEST(Fit, DataWithAByteOrderMarkOrOnStandardInput) {
   const Outcome fromInput = runModelhost({"fit", model, "--data", "-", "--json"}, "\xEF\xBB\xBF" + data.csv);
   ASSERT_EQ(fromFile.status, 0) << fromFile.err;
   ASSERT_EQ(fromInput.status, 0) << fromInput.err;
-  EXPECT_EQ(fromInput.out, fromFile.out);
+  // The same fit, but for the data's source each names.
+  nlohmann::json inputReport = nlohmann::json::parse(fromInput.out), fileReport = nlohmann::json::parse(fromFile.out);
+  EXPECT_EQ(inputReport["data_source"], "standard input");
+  EXPECT_NE(fileReport["data_source"].get<std::string>().find(".csv"), std::string::npos);
+  inputReport.erase("data_source");
+  fileReport.erase("data_source");
+  EXPECT_EQ(inputReport, fileReport);
   const std::vector<double> values = fitted(*data.model, nlohmann::json::parse(fromFile.out));
   for (std::size_t j = 0; j < data.truth.size(); ++j) {
     EXPECT_NEAR(values[j], data.truth[j], 1e-6 * std::min(1.0, std::fabs(data.truth[j]))) << "x" << j + 1;

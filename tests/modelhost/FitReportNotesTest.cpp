@@ -1,15 +1,20 @@
-// What the text report's notes say: a parameter that ends on a bound is
-// named with the bound's value (not its start), for every curve with an
-// exact minimum, at the bound its expectations choose.
+// What the report says beside its numbers: a parameter that ends on a bound
+// is named with the bound's value (not its start), for every curve with an
+// exact minimum, at the bound its expectations choose; a correlation near
+// ±1 is printed with the digits that tell it from ±1; the JSON names the
+// data's source.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <regex>
 #include <string>
 
 #include "description/ModelExpectations.h"
 #include "host/ModelCatalog.h"
 #include "tests/support/InProcessModelhost.h"
+#include "tests/support/ModelPicks.h"
 
 namespace {
 
@@ -52,5 +57,55 @@ TEST_P(BoundNote, NamesTheBoundsValue) {
 
 INSTANTIATE_TEST_SUITE_P(Curves, BoundNote, testing::ValuesIn(boundedCurves()),
                          [](const testing::TestParamInfo<const ModelExpectations*>& info) { return info.param->prefix; });
+
+// The correlations near ±1 of the exact minimisers' (|ρ| > 0.999), each
+// cell of the text's table read back: not ±1, and the exact value to the
+// digits shown.
+TEST(FitReport, CorrelationsNearOneAreToldFromOne) {
+  int checked = 0;
+  for (const ModelExpectations& model : testing_support::modelExpectations()) {
+    if (!model.exactUncertainty || !model.published || model.catalog.kind != std::string("curve")) continue;
+    const auto& rho = model.exactUncertainty->correlation;
+    const testing_support::Outcome run = testing_support::runModelhost({"fit", model.prefix});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const host::ModelSpec& spec = *host::findModel(model.prefix);
+    for (std::size_t a = 0; a < rho.size(); ++a) {
+      // The row of parameter a in the correlation table.
+      const std::regex row("\\n" + spec.parameters[a].name + " +(1|-?[0-9.]+)((?: +[-0-9.]+)*) *\\n");
+      const std::size_t table = run.out.find("\ncorrelation");
+      ASSERT_NE(table, std::string::npos) << run.out;
+      std::smatch match;
+      const std::string rest = run.out.substr(table);
+      ASSERT_TRUE(std::regex_search(rest, match, row)) << rest;
+      std::istringstream cells(match[1].str() + match[2].str());
+      for (std::size_t b = 0; b < rho.size(); ++b) {
+        std::string cell;
+        ASSERT_TRUE(cells >> cell) << match[0];
+        const double exact = static_cast<double>(rho[a][b]);
+        if (a == b || std::fabs(exact) <= 0.999) continue;
+        ++checked;
+        const std::size_t decimals = cell.size() - cell.find('.') - 1;
+        EXPECT_NE(std::fabs(std::stod(cell)), 1.0) << model.prefix << " " << a << "," << b << ": " << cell;
+        EXPECT_NEAR(std::stod(cell), exact, std::pow(10.0, -static_cast<double>(decimals)))
+            << model.prefix << " " << a << "," << b << ": " << cell;
+      }
+    }
+  }
+  EXPECT_GT(checked, 0) << "no curve has a correlation near 1 to check";
+}
+
+TEST(FitReport, TheJsonNamesTheDataSource) {
+  const host::ModelSpec& curve = testing_support::aCurveWithData();
+  const testing_support::Outcome builtIn = testing_support::runModelhost({"fit", curve.alias, "--json"});
+  ASSERT_EQ(builtIn.status, 0) << builtIn.err;
+  EXPECT_NE(builtIn.out.find("\"data_source\": \"built-in data/" + curve.dataFile + "\""), std::string::npos)
+      << builtIn.out.substr(0, 400);
+  const testing_support::Outcome fromInput =
+      testing_support::runModelhost({"fit", curve.alias, "--data", "-", "--json"},
+                                    testing_support::runModelhost({"eval", curve.alias}).out);
+  ASSERT_EQ(fromInput.status, 0) << fromInput.err;
+  EXPECT_NE(fromInput.out.find("\"data_source\": \"standard input\""), std::string::npos)
+      << fromInput.out.substr(0, 400);
+}
 
 }  // namespace

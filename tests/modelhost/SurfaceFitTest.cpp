@@ -125,7 +125,13 @@ TEST(SurfaceFit, DataIsRequiredAndReadFromStandardInputToo) {
   const Outcome fromInput = runModelhost(fromInputArguments, points);
   const Outcome fromFile = runModelhost(fromFileArguments);
   ASSERT_EQ(fromInput.status, 0) << fromInput.err;
-  EXPECT_EQ(fromInput.out, fromFile.out);
+  // The same fit, but for the data's source each names.
+  nlohmann::json inputReport = nlohmann::json::parse(fromInput.out), fileReport = nlohmann::json::parse(fromFile.out);
+  EXPECT_EQ(inputReport["data_source"], "standard input");
+  EXPECT_NE(fileReport["data_source"].get<std::string>().find(".csv"), std::string::npos);
+  inputReport.erase("data_source");
+  fileReport.erase("data_source");
+  EXPECT_EQ(inputReport, fileReport);
   const nlohmann::json report = nlohmann::json::parse(fromInput.out);
 #if defined(_WIN32)
   const double floor = model.surfaceFit->onWindows.parameters;
