@@ -129,10 +129,18 @@ FitResult fitModel(const ModelFunction& model, const FitData& data,
   if (startFinite && result.degreesOfFreedom > 0 && std::isfinite(evidence.finalSumOfSquares)) {
     // In units of the largest sigma, as the search worked; the scaled
     // errors are free of that unit, the known-sigma ones carry it.
-    const double variance = evidence.finalSumOfSquares / result.degreesOfFreedom;
+    const std::vector<double> noise = endJacobianNoise(problem, parameters, end);
+    double variance = evidence.finalSumOfSquares / result.degreesOfFreedom;
+    Uncertainty uncertainty = uncertaintyFrom(jacobian, settings.absoluteSigma ? 1.0 : variance, noise);
+    // Where the data determine fewer directions than there are free
+    // parameters, the residuals have m − rank degrees of freedom, and the
+    // scatter and the errors follow from those.
+    if (uncertainty.rank < p && static_cast<int>(m) > uncertainty.rank) {
+      result.degreesOfFreedom = static_cast<int>(m) - uncertainty.rank;
+      variance = evidence.finalSumOfSquares / result.degreesOfFreedom;
+      uncertainty = uncertaintyFrom(jacobian, settings.absoluteSigma ? 1.0 : variance, noise);
+    }
     result.residualStandardDeviation = std::sqrt(variance) / sigmaReference;
-    const Uncertainty uncertainty = uncertaintyFrom(jacobian, settings.absoluteSigma ? 1.0 : variance,
-                                                    endJacobianNoise(problem, parameters, end));
     const double errorUnit = settings.absoluteSigma ? sigmaReference : 1.0;
     for (std::size_t a = 0; a < problem.free.size(); ++a) {
       const std::size_t ja = problem.free[a];
@@ -142,6 +150,13 @@ FitResult fitModel(const ModelFunction& model, const FitData& data,
         result.correlation[ja][problem.free[b]] = uncertainty.correlation[a][b];
       }
     }
+  }
+  if (!result.undetermined.empty() && result.verdict == FitVerdict::minimum && !evidence.negligibleResiduals) {
+    // A stationary point where the model has fewer effective parameters
+    // than it is given (two of its terms merged, say): its own words.
+    result.message = "converged: a degenerate minimum, where the data determine only " +
+                     std::to_string(static_cast<int>(m) - result.degreesOfFreedom) + " of the " + std::to_string(p) +
+                     " free parameters' directions";
   }
   if (!result.undetermined.empty() && result.verdict != FitVerdict::frozen && result.verdict != FitVerdict::runaway) {
     std::string list, because;

@@ -54,6 +54,7 @@ Uncertainty uncertaintyFrom(const Eigen::MatrixXd& jacobian, double variance,
       continue;
     }
     covariance += v.col(s) * v.col(s).transpose() / (sigma[s] * sigma[s]);
+    ++result.rank;
   }
   for (Eigen::Index a = 0; a < k; ++a) {
     if (involved[static_cast<std::size_t>(a)]) continue;

@@ -16,6 +16,7 @@ struct Uncertainty {
   std::vector<std::optional<double>> standardErrors;  // one per column
   std::vector<std::vector<std::optional<double>>> correlation;
   std::vector<bool> undetermined;
+  int rank = 0;  // the directions the Jacobian determines
 };
 
 // Columns whose singular-value share falls below this, relative to the

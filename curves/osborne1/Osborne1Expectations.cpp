@@ -132,6 +132,16 @@ ModelExpectations expectOsborne1() {
                     "x4=0.00113", "--param", "x5=0.08919"},
                    "runaway",
                    {"x1 = ", "x2 = ", "run off towards infinity"}},
+                  // A scan start that ends with the two rates merged (x4 =
+                  // x5 = 0.0027, f = 0.0505720): x1 + (x2 + x3)·e^(−x4·t),
+                  // three directions of five determined; a degenerate and
+                  // local minimum, said so, on 33 − 3 degrees of freedom.
+                  {"MergedRates",
+                   {"--param", "x1=0.59292", "--param", "x2=0.27104", "--param", "x3=-0.16394", "--param",
+                    "x4=0.00229", "--param", "x5=0.0057"},
+                   "minimum",
+                   {"a degenerate minimum, where the data determine only 3 of the 5", "do not determine x2, x3, x4, x5",
+                    "a local minimum"}},
                   {"OtherDriftNotYetFarOut",
                    {"--param", "x1=32.4404", "--param", "x2=1.38955", "--param", "x3=-48.15264", "--param",
                     "x4=0.00406", "--param", "x5=0.01302"},

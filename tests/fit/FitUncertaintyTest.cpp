@@ -136,7 +136,12 @@ TEST(FitUncertainty, ParametersTheDataCannotSeparateAreUndetermined) {
   const fit::FitResult fit = fitFormula(product, kT, kY, {{"a", 0}, {"b", 2}, {"c", 0.25}});
   EXPECT_EQ(fit.undetermined, (std::vector<std::string>{"b", "c"}));
   ASSERT_TRUE(fit.standardErrors[0].has_value());
-  EXPECT_NEAR(*fit.standardErrors[0], std::sqrt(2.7 / 1 * (0.25 + 2.25 / 5)), 1e-8);  // one degree of freedom
+  // The data determine two directions, a and b·c: the line's, on 4 − 2
+  // degrees of freedom, so a's error is the straight line's.
+  EXPECT_EQ(fit.degreesOfFreedom, 2);
+  EXPECT_NEAR(*fit.standardErrors[0], std::sqrt(2.7 / 2 * (0.25 + 2.25 / 5)), 1e-8);
+  EXPECT_NE(fit.message.find("a degenerate minimum, where the data determine only 2 of the 3"), std::string::npos)
+      << fit.message;
   EXPECT_FALSE(fit.standardErrors[1].has_value());
   EXPECT_FALSE(fit.standardErrors[2].has_value());
   EXPECT_FALSE(fit.correlation[0][1].has_value());
