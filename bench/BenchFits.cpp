@@ -7,7 +7,9 @@
 
 #include "bench/BenchCalls.h"
 #include "host/ModelCatalog.h"
+#include "fit/Profile.h"
 #include "fit/SurfaceFit.h"
+#include "host/CurveCall.h"
 #include "input/CurveData.h"
 #include "input/SurfaceData.h"
 
@@ -28,6 +30,24 @@ Fit moduleFit(const host::ModelModule& module, const std::string& prefix) {
   const std::vector<double> start = host::startValues(model);
   return [&model, data, entries, start] {
     return fit::fitCurve(entries, model, {data->t, data->y}, start);
+  };
+}
+
+ProfiledFit moduleProfiledFit(const host::ModelModule& module, const std::string& prefix) {
+  const host::ModelSpec& model = *host::findModel(prefix);
+  const auto data = builtinData(model);
+  const host::ModelEntries entries = module.entries(prefix);
+  const std::vector<fit::FitParameter> parameters = fit::freeParameters(model, host::startValues(model));
+  return [&model, data, entries, parameters] {
+    // One layout of the abscissae for the fit and every refit, as the
+    // program lays it out.
+    host::CurveCall call(entries, model, data->t);
+    call.sizeInit();
+    const fit::ModelFunction viaModule = [&call](std::span<const double> x) { return call.evaluate(x); };
+    const fit::FitData fitData{data->y};
+    const fit::FitResult best = fit::fitModel(viaModule, fitData, parameters);
+    const fit::Profile profile = fit::profileIntervals(viaModule, fitData, parameters, best, 0.95);
+    return profile.refits;
   };
 }
 

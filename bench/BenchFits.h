@@ -16,6 +16,12 @@ namespace bench {
 using Fit = std::function<fit::FitResult()>;
 
 Fit moduleFit(const host::ModelModule& module, const std::string& prefix);
+
+// The fit of moduleFit, then its 95 % profile-likelihood intervals, each
+// refit through the module too (what modelhost fit --profile computes).
+// Returns the number of refits the profile took.
+using ProfiledFit = std::function<int()>;
+ProfiledFit moduleProfiledFit(const host::ModelModule& module, const std::string& prefix);
 Fit referenceFit(const std::string& prefix);
 
 // From the x,y,z file at path, all coefficients free from the default start.

@@ -98,6 +98,17 @@ void registerFit(const std::string& prefix) {
 
 // A surface fit on the points of a file (scripts/surface_data.py --grid
 // 1024 writes a million of them), named by the grid it came from.
+// The fit and its profile intervals through the module, with the refits
+// they took.
+void registerProfile(const std::string& prefix) {
+  benchmark::RegisterBenchmark(("profile/" + prefix).c_str(), [prefix](benchmark::State& state) {
+    const bench::ProfiledFit run = bench::moduleProfiledFit(module(), prefix);
+    int refits = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(refits = run());
+    state.counters["refits"] = refits;
+  })->Unit(benchmark::kMillisecond);
+}
+
 void registerSurfaceFit(const std::string& prefix, const std::string& path, const std::string& size) {
   benchmark::RegisterBenchmark(("fit/" + prefix + "/" + size).c_str(), [prefix, path](benchmark::State& state) {
     runFit(state, bench::moduleSurfaceFit(module(), prefix, path));
@@ -122,6 +133,7 @@ int main(int argc, char** argv) {
     const bench::ReferenceCurve reference = bench::referenceCurve(model.prefix);
     if (model.kind == host::ModelKind::curve && !model.dataFile.empty() && reference) {
       registerFit(model.prefix);
+      registerProfile(model.prefix);
     }
   }
   // The large surface fits, where the points are at hand: each surface's
