@@ -3,8 +3,12 @@
 # folder, to be unpacked anywhere. Every package's binaries are stripped;
 # the .deb gains what Debian's tools would add.
 set(CPACK_PRE_BUILD_SCRIPTS ${CPACK_TESTMODELS_SOURCE_DIR}/cmake/CPackStripBinaries.cmake)
+
 if(CPACK_GENERATOR STREQUAL "DEB")
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  # The description file as it is written: CPack's own copy of it
+  # (CPACK_PACKAGE_DESCRIPTION) is escaped for XML, an apostrophe as &apos;.
+  file(READ ${CPACK_PACKAGE_DESCRIPTION_FILE} CPACK_DEBIAN_PACKAGE_DESCRIPTION)
   list(APPEND CPACK_PRE_BUILD_SCRIPTS ${CPACK_TESTMODELS_SOURCE_DIR}/cmake/CPackDebianFiles.cmake)
 else()
   set(CPACK_PACKAGING_INSTALL_PREFIX "")

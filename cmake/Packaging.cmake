@@ -40,6 +40,8 @@ else()
   set(CPACK_GENERATOR "TGZ;DEB")
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${_architecture})
   set(CPACK_DEBIAN_PACKAGE_SECTION science)
+  # modelhost's --plot runs gnuplot.
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS gnuplot-nox)
 
   # The package's version is the project's with the Debian revision of the
   # changelog's latest entry, which must be for this version.
