@@ -79,6 +79,7 @@ int run(const std::vector<std::string>& arguments, std::istream& in, std::ostrea
   addGridCommand(app, &action);
   addFitCommands(app, &action);
   addModelsCommand(app, &action);
+  addTraceCommand(app, &action);
   addHelpCommand(app, &action);
 
   try {
