@@ -1,7 +1,8 @@
 # Packs the build with its own CPack configuration and checks what a user
 # gets: the archive's name and layout (the module alone in its folder, the
 # substitute libCalvexCom only beside modelhost, the documents, licences,
-# data and manual page where the README says, and nothing more), the
+# data and manual page where the README says, the host developer's kit,
+# and nothing more), the
 # licences being those the copyright file names, the manual page's title
 # line with the version and the latest changelog entry's date, the
 # unpacked modelhost evaluating through the unpacked module from another
@@ -16,7 +17,7 @@
 #   cmake -DPLATFORM=linux|win32 -DBINARY_DIR=... -DSOURCE_DIR=... -DCPACK=...
 #         -DVERSION=x.y.z -DMODEL_FACTS=.../generated/Models.cmake
 #         -DBUILD_MODELHOST=... -DCHECK_EXPORTS=.../CheckExports.cmake -DOBJDUMP=...
-#         [-DLINTIAN=...] [-DEMULATOR=wine -DWINDRES=... -DVERSION_PROBE=...]
+#         -DC_COMPILER=... [-DLINTIAN=...] [-DEMULATOR=wine -DWINDRES=... -DVERSION_PROBE=...]
 #         -P CheckPackages.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${MODEL_FACTS})
@@ -75,8 +76,9 @@ endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/PackageContents.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/DebianPackage.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/KitContents.cmake)
 set(required ${program} ${hostlib} ${module} ${readme} ${copyright} ${licence_files} ${data_files}
-    ${manual_page})
+    ${manual_page} ${kit_files})
 
 execute_process(COMMAND ${CPACK} --config ${BINARY_DIR}/CPackConfig.cmake -B ${work}/packages
                 WORKING_DIRECTORY ${BINARY_DIR}
@@ -221,6 +223,7 @@ foreach(tree IN LISTS trees)
   check_licences(${tree})
   check_licences_named(${tree})
   check_data(${tree})
+  check_kit(${tree})
   if(manual_page)
     check_manual_page(${tree})
   endif()
