@@ -164,12 +164,13 @@ if(PLATFORM STREQUAL "linux")
   list(APPEND trees ${work}/installed)
 
   # The .deb holds the archive's files under /usr, its manual page
-  # compressed, and what Debian's tools add: the Debian changelog and
-  # lintian's overrides.
+  # compressed, and what Debian's tools add: the Debian changelog,
+  # lintian's overrides and the HTML pages' doc-base registration.
   set(deb ${work}/packages/${package}.deb)
   set(expected_deb_files ${archive_files})
   list(TRANSFORM expected_deb_files REPLACE "^(share/man/.*)$" "\\1.gz")
-  list(APPEND expected_deb_files ${docdir}/changelog.Debian.gz share/lintian/overrides/testmodels)
+  list(APPEND expected_deb_files ${docdir}/changelog.Debian.gz share/lintian/overrides/testmodels
+       share/doc-base/testmodels)
   list(SORT expected_deb_files)
   execute_process(COMMAND dpkg-deb -c ${deb} OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
   string(REPLACE "\n" ";" rows "${listing}")
