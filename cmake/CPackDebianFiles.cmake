@@ -4,13 +4,14 @@
 #   - manual pages compressed with gzip -9n (no file name or time in them);
 #   - the Debian changelog, as share/doc/<package>/changelog.Debian.gz;
 #   - lintian's overrides, each with the reason it is there;
+#   - the registration of the HTML pages with doc-base;
 #   - Depends, from dpkg-shlibdeps. CPack's own run of it
 #     (CPACK_DEBIAN_PACKAGE_SHLIBDEPS) would also give the package
 #     maintainer scripts calling ldconfig, for any library under /usr/lib,
 #     though ours lie in a private folder that ldconfig never reads.
 #
-# Set by cmake/Packaging.cmake: CPACK_TESTMODELS_DEBIAN_CHANGELOG and
-# CPACK_TESTMODELS_LINTIAN_OVERRIDES (their sources), CPACK_TESTMODELS_DOCDIR
+# Set by cmake/Packaging.cmake: CPACK_TESTMODELS_DEBIAN_CHANGELOG,
+# CPACK_TESTMODELS_LINTIAN_OVERRIDES and CPACK_TESTMODELS_DOC_BASE (their sources), CPACK_TESTMODELS_DOCDIR
 # and CPACK_TESTMODELS_HOSTLIBDIR (below the prefix).
 
 set(_root ${CPACK_TEMPORARY_DIRECTORY})
@@ -34,6 +35,8 @@ foreach(page IN LISTS _pages)
 endforeach()
 
 _gzip_to(${CPACK_TESTMODELS_DEBIAN_CHANGELOG} ${_prefix}/${CPACK_TESTMODELS_DOCDIR}/changelog.Debian.gz)
+file(MAKE_DIRECTORY ${_prefix}/share/doc-base)
+file(COPY_FILE ${CPACK_TESTMODELS_DOC_BASE} ${_prefix}/share/doc-base/${CPACK_PACKAGE_NAME})
 file(MAKE_DIRECTORY ${_prefix}/share/lintian/overrides)
 file(COPY_FILE ${CPACK_TESTMODELS_LINTIAN_OVERRIDES} ${_prefix}/share/lintian/overrides/${CPACK_PACKAGE_NAME})
 

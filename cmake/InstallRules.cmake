@@ -32,7 +32,8 @@ function(testmodels_install_data)
   install(FILES ${files} DESTINATION ${TESTMODELS_INSTALL_DATADIR})
 endfunction()
 testmodels_after_models(testmodels_install_data)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${TESTMODELS_INSTALL_DOCDIR})
+# The package's README is the kit's (kit/CMakeLists.txt), not the
+# repository's, which is about building from the sources.
 if(NOT WIN32)
   install(FILES ${TESTMODELS_MANUAL_PAGE} DESTINATION ${TESTMODELS_INSTALL_MANDIR})
 endif()

@@ -40,6 +40,8 @@ else()
   set(CPACK_GENERATOR "TGZ;DEB")
   set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${_architecture})
   set(CPACK_DEBIAN_PACKAGE_SECTION science)
+  # modelhost's --plot runs gnuplot.
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS gnuplot-nox)
 
   # The package's version is the project's with the Debian revision of the
   # changelog's latest entry, which must be for this version.
@@ -57,6 +59,7 @@ else()
   # staged tree (cmake/CPackDebianFiles.cmake).
   set(CPACK_TESTMODELS_DEBIAN_CHANGELOG ${_changelog})
   set(CPACK_TESTMODELS_LINTIAN_OVERRIDES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides)
+  set(CPACK_TESTMODELS_DOC_BASE ${PROJECT_SOURCE_DIR}/packaging/doc-base)
   set(CPACK_TESTMODELS_DOCDIR ${TESTMODELS_INSTALL_DOCDIR})
   set(CPACK_TESTMODELS_HOSTLIBDIR ${TESTMODELS_INSTALL_HOSTLIBDIR})
 endif()

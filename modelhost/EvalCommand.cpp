@@ -5,8 +5,7 @@
 #include <stdexcept>
 
 #include "host/CurveCall.h"
-#include "input/NumberParsing.h"
-#include "input/TextInput.h"
+#include "modelhost/CallOptions.h"
 #include "modelhost/CsvOutput.h"
 #include "modelhost/ParameterOptions.h"
 #include "modelhost/SharedOptions.h"
@@ -24,43 +23,6 @@ struct EvalOptions {
   std::string abscissaList;
   std::string abscissaFile;
 };
-
-std::vector<double> listAbscissae(const std::string& list) {
-  std::vector<double> t;
-  for (std::string_view field : input::splitFields(list, ',')) {
-    // Blanks around a value are ignored, as in files.
-    field = input::trimBlanks(field);
-    const input::ParsedNumber number = input::parseDecimal(field);
-    if (number.problem != input::NumberProblem::none) {
-      throw UsageError("--t: " + input::inputText(field) + " " + input::numberProblemText(number.problem));
-    }
-    t.push_back(number.value);
-  }
-  return t;
-}
-
-// One abscissa per line, blanks around it ignored; blank lines, '#'
-// comments and a header "t" skipped.
-std::vector<double> fileAbscissae(const std::string& path, std::istream& in) {
-  const std::string source = input::sourceName(path);
-  input::NumberColumn t;
-  bool first = true;
-  const int lines = input::readTextLines(path, in, [&](int number, std::string_view text) {
-    if (!input::isDataLine(text)) return;
-    text = input::trimBlanks(text);
-    const bool header = first && text == "t";
-    first = false;
-    if (header) return;
-    const input::ParsedNumber value = input::parseDecimal(text);
-    if (value.problem != input::NumberProblem::none) {
-      throw UsageError(source + " line " + std::to_string(number) + ": " + input::inputText(text) + " " +
-                       input::numberProblemText(value.problem));
-    }
-    t.push(value.value);
-  });
-  if (t.empty()) throw UsageError(source + " holds no abscissae");
-  return t.take(source, lines);
-}
 
 int runEval(const EvalOptions& options, std::istream& in, std::ostream& out) {
   const host::ModelSpec& model = requireModel(options.model, host::ModelKind::curve);

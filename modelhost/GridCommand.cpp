@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "host/SurfaceCall.h"
-#include "input/NumberParsing.h"
+#include "modelhost/CallOptions.h"
 #include "modelhost/CheckedOutput.h"
 #include "modelhost/CsvOutput.h"
 #include "modelhost/ParameterOptions.h"
@@ -24,7 +24,6 @@ namespace {
 // a time (whole rows where a row is shorter), so memory stays bounded
 // however large the grid is.
 constexpr std::int32_t kBlockPoints = std::int32_t{1} << 16;
-constexpr std::int64_t kMaxGridPoints = std::int64_t{1} << 26;
 
 struct GridOptions {
   std::string model;
@@ -36,52 +35,6 @@ struct GridOptions {
   std::string yRange = "-1:1";
   PlotOption plot;
 };
-
-std::int32_t parseCount(const std::string& option, const std::string& text) {
-  const auto value = input::parseInteger(text, 1, kMaxGridPoints);
-  if (!value) {
-    throw UsageError(option + ": " + input::inputText(text) + " is not a whole number from 1 to " +
-                     std::to_string(kMaxGridPoints));
-  }
-  return static_cast<std::int32_t>(*value);
-}
-
-std::pair<double, double> parseRange(const std::string& option, const std::string& text) {
-  const auto fields = input::splitFields(text, ':');
-  if (fields.size() == 2) {
-    const input::ParsedNumber start = input::parseDecimal(fields[0]);
-    const input::ParsedNumber end = input::parseDecimal(fields[1]);
-    if (start.problem == input::NumberProblem::none && end.problem == input::NumberProblem::none) {
-      return {start.value, end.value};
-    }
-    // A number out of a double's range is told as such.
-    for (const auto& [field, number] : {std::pair{fields[0], start}, std::pair{fields[1], end}}) {
-      if (number.problem == input::NumberProblem::overflows || number.problem == input::NumberProblem::underflows) {
-        throw UsageError(option + ": " + input::inputText(text) + ": " + input::inputText(field) + " " +
-                         input::numberProblemText(number.problem));
-      }
-    }
-  }
-  throw UsageError(option + ": " + input::inputText(text) + " is not START:END with two finite numbers");
-}
-
-// Every coordinate i·step + start must be a finite double. The coordinates
-// lie between the first and the last, so a finite step and finite ends
-// are enough. And the step must be a normal double (or 0, for a range
-// that starts where it ends): one that underflows to 0 or to a subnormal
-// has lost its digits, and the axis ends far from its end.
-void checkAxis(const std::string& option, const std::string& text, std::int32_t n, double start,
-               double end) {
-  if (n < 2) return;
-  const double step = (end - start) / static_cast<double>(n - 1);
-  if (!std::isfinite(step) || !std::isfinite(host::axisValue(n - 1, n, start, end))) {
-    throw UsageError(option + ": " + input::inputText(text) + " spans more than a double can hold");
-  }
-  if (end != start && !std::isnormal(step)) {
-    throw UsageError(option + ": " + input::inputText(text) + " is too narrow for " + std::to_string(n) +
-                     " points: the step between them is below the smallest normal double");
-  }
-}
 
 int runGrid(const GridOptions& options, std::ostream& out) {
   const host::ModelSpec& model = requireModel(options.model, host::ModelKind::surface);

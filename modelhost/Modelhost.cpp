@@ -8,6 +8,7 @@
 #include "input/InputError.h"
 #include "modelhost/CheckedOutput.h"
 #include "modelhost/Subcommands.h"
+#include "modelhost/UnknownOption.h"
 #include "modelhost/UsageError.h"
 
 namespace modelhost {
@@ -33,8 +34,17 @@ std::string subcommandNames(CLI::App& app) {
   return names;
 }
 
-// What was wrong with the command line, in the order it was given.
+// What was wrong with the command line, in the order it was given. A word
+// meant as an option that no option of its place has is named first.
 std::string parseErrorText(CLI::App& app, const CLI::ParseError& error) {
+  for (const std::string& word : app.remaining()) {
+    if (looksLikeOption(word)) return unknownOptionText(word, app);
+  }
+  for (CLI::App* command : app.get_subcommands()) {
+    for (const std::string& word : command->remaining(true)) {
+      if (looksLikeOption(word)) return unknownOptionText(word, *command);
+    }
+  }
   if (app.get_subcommands().empty()) {
     // No subcommand was recognised: the first word is meant for one.
     for (const std::string& word : app.remaining()) {
@@ -49,8 +59,8 @@ std::string parseErrorText(CLI::App& app, const CLI::ParseError& error) {
   if (dynamic_cast<const CLI::ExtrasError*>(&error)) {
     // CLI11 lists them from the end (it parses a reversed list).
     const std::vector<std::string> extras = app.remaining(true);
-    std::string text = extras.size() == 1 ? "The following argument was not expected:"
-                                          : "The following arguments were not expected:";
+    std::string text = extras.size() == 1 ? "the following argument was not expected:"
+                                          : "the following arguments were not expected:";
     for (const std::string& extra : extras) text += " " + extra;
     return text;
   }
@@ -69,6 +79,8 @@ int run(const std::vector<std::string>& arguments, std::istream& in, std::ostrea
   addGridCommand(app, &action);
   addFitCommands(app, &action);
   addModelsCommand(app, &action);
+  addTraceCommand(app, &action);
+  addHelpCommand(app, &action);
 
   try {
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());

@@ -20,5 +20,8 @@ void addEvalCommand(CLI::App& app, Action* chosen);
 void addGridCommand(CLI::App& app, Action* chosen);
 void addFitCommands(CLI::App& app, Action* chosen);  // fit and minima, where built
 void addModelsCommand(CLI::App& app, Action* chosen);
+void addTraceCommand(CLI::App& app, Action* chosen);
+// Last: its help lists the subcommands added before it.
+void addHelpCommand(CLI::App& app, Action* chosen);
 
 }  // namespace modelhost

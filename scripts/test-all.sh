@@ -3,13 +3,18 @@
 # the Windows ones under wine; then the whole native suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer and again under
 # ThreadSanitizer, and the fuzzer for 60 seconds. Installs missing
-# packages when run as root.
+# packages when run as root. JOBS: parallel build and test jobs (default:
+# every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
 ensure_packages "${native_packages[@]}" "${package_packages[@]}" "${fuzz_packages[@]}" "${win32_packages[@]}"
 
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
+if [[ ! $jobs =~ ^[1-9][0-9]*$ ]]; then
+  echo "JOBS='$jobs' is not a whole number of jobs above 0" >&2
+  exit 2
+fi
 
 # The sanitizer runtimes of this toolchain can trip over the address-space
 # randomisation of newer kernels; their runs go without it where allowed.

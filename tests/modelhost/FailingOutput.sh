@@ -42,6 +42,24 @@ for arguments in "eval $curve" "grid $surface --nx 2000 --ny 2000" "minima" "--h
   check "${arguments[0]} to a closed pipe" $? "$(cat "$scratch/err")" "broken pipe"
 done
 
+# With SIGPIPE at its default (whatever this script was started with), a
+# reader gone from the pipe ends the run by the signal, as the manual page
+# says: nothing on stderr, and the shell's status 128 + 13. Windows has no
+# SIGPIPE: under wine the write fails as above, status 1.
+for arguments in "eval osborne1" "grid paraboloid --nx 2000 --ny 2000"; do
+  read -r -a arguments <<<"$arguments"
+  ( (sleep 0.3; env --default-signal=PIPE "$@" "$program" "${arguments[@]}" 2>"$scratch/err") | true
+    exit "${PIPESTATUS[0]}")
+  status=$? err=$(cat "$scratch/err")
+  if [[ $# -gt 0 ]]; then
+    check "${arguments[0]} to a closed pipe, SIGPIPE at its default" $status "$err" "broken pipe"
+  elif [[ $status != 141 || -n $err ]]; then
+    fail "${arguments[0]} to a closed pipe, SIGPIPE at its default: status $status, stderr: $err"
+  else
+    echo "ok ${arguments[0]} to a closed pipe, SIGPIPE at its default: ended by SIGPIPE"
+  fi
+done
+
 # Standard input closed, or a directory: reading it fails, which is not
 # the same as reading nothing. (Under wine both reach the program as a
 # handle whose reads fail with "invalid function".)

@@ -44,10 +44,13 @@ bool modelRow(const std::string& text, const host::ModelSpec& m) {
 TEST(Documentation, TheReadmesModelTableListsEveryModel) {
   // The one list of the models people read; every other page points to it
   // or to the model's folder.
-  const std::string readme = readSource("README.md");
-  for (const host::ModelSpec& model : host::models()) {
-    EXPECT_TRUE(modelRow(readme, model)) << model.prefix << ": README.md's model table lacks its row (\"| "
-                                         << model.title << " | `" << model.prefix << "SizeInit_`, ...\")";
+  // The packages' READMEs carry the table too.
+  for (const char* file : {"README.md", "kit/README.win32.md", "kit/README.linux.md"}) {
+    const std::string readme = readSource(file);
+    for (const host::ModelSpec& model : host::models()) {
+      EXPECT_TRUE(modelRow(readme, model)) << model.prefix << ": " << file << "'s model table lacks its row (\"| "
+                                           << model.title << " | `" << model.prefix << "SizeInit_`, ...\")";
+    }
   }
 }
 
@@ -55,7 +58,7 @@ TEST(Documentation, TheModelTablesListNoOtherModel) {
   // A row naming an entry point no model of the catalog has is a model
   // taken out, or misspelt.
   const std::regex entry("`([A-Za-z0-9]+)SizeInit_`");
-  for (const char* file : {"README.md"}) {
+  for (const char* file : {"README.md", "kit/README.win32.md", "kit/README.linux.md"}) {
     for (const std::string& line : linesOf(readSource(file))) {
       if (!line.starts_with("|")) continue;
       for (std::sregex_iterator it(line.begin(), line.end(), entry), end; it != end; ++it) {
@@ -77,7 +80,8 @@ TEST(Documentation, CountsOfModelsAreTheCatalogs) {
                                           "six", "seven", "eight", "nine", "ten"};
   const std::regex count(R"(\b(one|two|three|four|five|six|seven|eight|nine|ten)\s+(analytic\s+)?(test\s+)?(models|curves|surfaces)\b)",
                          std::regex::icase);
-  std::vector<std::string> files{"README.md", "scripts/main-job.sh", "packaging/description.txt"};
+  std::vector<std::string> files{"README.md", "scripts/main-job.sh", "packaging/description.txt",
+                                 "kit/README.win32.md", "kit/README.linux.md"};
   for (const char* page : {"README.md", "accuracy.md", "adding-a-model.md", "installing.md", "interface.md",
                            "modelhost.1.md", "performance.md", "testing.md"}) {
     files.push_back(std::string("docs/") + page);

@@ -1,7 +1,8 @@
 # Packs the build with its own CPack configuration and checks what a user
 # gets: the archive's name and layout (the module alone in its folder, the
 # substitute libCalvexCom only beside modelhost, the documents, licences,
-# data and manual page where the README says, and nothing more), the
+# data and manual page where the README says, the host developer's kit,
+# and nothing more), the
 # licences being those the copyright file names, the manual page's title
 # line with the version and the latest changelog entry's date, the
 # unpacked modelhost evaluating through the unpacked module from another
@@ -20,7 +21,7 @@
 #         -DVERSION=x.y.z -DMODEL_FACTS=.../generated/Models.cmake
 #         -DBUILD_MODELHOST=... -DCURVE=prefix -DREFERENCE=...
 #         -DCHECK_EXPORTS=.../CheckExports.cmake -DOBJDUMP=...
-#         [-DLINTIAN=...] [-DEMULATOR=wine -DWINDRES=... -DVERSION_PROBE=...]
+#         -DC_COMPILER=... [-DLINTIAN=...] [-DEMULATOR=wine -DWINDRES=... -DVERSION_PROBE=...]
 #         -P CheckPackages.cmake
 cmake_minimum_required(VERSION 3.25)
 include(${MODEL_FACTS})
@@ -79,8 +80,9 @@ endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/PackageContents.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/DebianPackage.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/KitContents.cmake)
 set(required ${program} ${hostlib} ${module} ${readme} ${copyright} ${licence_files} ${data_files}
-    ${manual_page})
+    ${manual_page} ${kit_files})
 
 execute_process(COMMAND ${CPACK} --config ${BINARY_DIR}/CPackConfig.cmake -B ${work}/packages
                 WORKING_DIRECTORY ${BINARY_DIR}
@@ -166,12 +168,13 @@ if(PLATFORM STREQUAL "linux")
   list(APPEND trees ${work}/installed)
 
   # The .deb holds the archive's files under /usr, its manual page
-  # compressed, and what Debian's tools add: the Debian changelog and
-  # lintian's overrides.
+  # compressed, and what Debian's tools add: the Debian changelog,
+  # lintian's overrides and the HTML pages' doc-base registration.
   set(deb ${work}/packages/${package}.deb)
   set(expected_deb_files ${archive_files})
   list(TRANSFORM expected_deb_files REPLACE "^(share/man/.*)$" "\\1.gz")
-  list(APPEND expected_deb_files ${docdir}/changelog.Debian.gz share/lintian/overrides/testmodels)
+  list(APPEND expected_deb_files ${docdir}/changelog.Debian.gz share/lintian/overrides/testmodels
+       share/doc-base/testmodels)
   list(SORT expected_deb_files)
   execute_process(COMMAND dpkg-deb -c ${deb} OUTPUT_VARIABLE listing COMMAND_ERROR_IS_FATAL ANY)
   string(REPLACE "\n" ";" rows "${listing}")
@@ -225,6 +228,7 @@ foreach(tree IN LISTS trees)
   check_licences(${tree})
   check_licences_named(${tree})
   check_data(${tree})
+  check_kit(${tree})
   if(manual_page)
     check_manual_page(${tree})
   endif()
