@@ -150,6 +150,30 @@ FitResult fitModel(const ModelFunction& model, const FitData& data,
         result.correlation[ja][problem.free[b]] = uncertainty.correlation[a][b];
       }
     }
+    // With the parameters on a bound held there: the Jacobian's other
+    // columns alone, on the degrees of freedom of the fit that fixes them.
+    std::vector<Eigen::Index> off;
+    for (std::size_t a = 0; a < problem.free.size(); ++a) {
+      if (end.atBound[problem.free[a]] == Bound::none) off.push_back(static_cast<Eigen::Index>(a));
+    }
+    const auto held = static_cast<int>(problem.free.size() - off.size());
+    if (held > 0 && !off.empty() && static_cast<int>(m) > static_cast<int>(off.size())) {
+      Matrix columns(jacobian.rows(), static_cast<Eigen::Index>(off.size()));
+      std::vector<double> offNoise;
+      for (std::size_t c = 0; c < off.size(); ++c) {
+        columns.col(static_cast<Eigen::Index>(c)) = jacobian.col(off[c]);
+        offNoise.push_back(noise[static_cast<std::size_t>(off[c])]);
+      }
+      result.conditionalDegreesOfFreedom = static_cast<int>(m) - static_cast<int>(off.size());
+      const double heldVariance = evidence.finalSumOfSquares / result.conditionalDegreesOfFreedom;
+      const Uncertainty conditional =
+          uncertaintyFrom(columns, settings.absoluteSigma ? 1.0 : heldVariance, offNoise);
+      result.conditionalStandardErrors.assign(n, std::nullopt);
+      for (std::size_t c = 0; c < off.size(); ++c) {
+        const std::size_t j = problem.free[static_cast<std::size_t>(off[c])];
+        if (const auto error = conditional.standardErrors[c]) result.conditionalStandardErrors[j] = *error * errorUnit;
+      }
+    }
   }
   if (!result.undetermined.empty() && result.verdict == FitVerdict::minimum && !evidence.negligibleResiduals) {
     // A stationary point where the model has fewer effective parameters

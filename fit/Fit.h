@@ -125,6 +125,12 @@ struct FitResult {
   std::vector<std::optional<double>> standardErrors;  // none for fixed parameters
   std::vector<std::vector<std::optional<double>>> correlation;
   std::vector<std::string> undetermined;  // names of the free parameters not determined
+  // Where free parameters end on a bound: the others' standard errors with
+  // those held there, on m − (free parameters off their bounds) degrees of
+  // freedom, as the fit with them fixed at the bound would give them. Empty
+  // when no parameter is on a bound; none for those on it.
+  std::vector<std::optional<double>> conditionalStandardErrors;
+  int conditionalDegreesOfFreedom = 0;
 
   double sumOfSquares() const { return finalNorm * finalNorm; }
 };

@@ -107,6 +107,21 @@ std::string fitText(const host::ModelSpec& model, const FitDataSummary& data, co
     out << "note         " << fit.names[j] << " is on its " << boundName(fit.atBound[j]) << " bound "
         << formatDouble(fit.fitted[j]) << "; its standard error is that of the fit without the bound\n";
   }
+  if (!fit.conditionalStandardErrors.empty()) {
+    // The second set: with the parameters on their bounds held there.
+    std::string held;
+    for (std::size_t j = 0; j < fit.names.size(); ++j) {
+      if (fit.atBound[j] != fit::Bound::none) held += (held.empty() ? "" : ", ") + fit.names[j];
+    }
+    out << "standard errors with " << held << " held at the bound (on " << fit.conditionalDegreesOfFreedom
+        << " degrees of freedom):";
+    for (std::size_t j = 0; j < fit.names.size(); ++j) {
+      if (fit.conditionalStandardErrors[j]) {
+        out << ' ' << fit.names[j] << ' ' << formatDouble(*fit.conditionalStandardErrors[j]);
+      }
+    }
+    out << '\n';
+  }
   return out.str();
 }
 
@@ -160,6 +175,18 @@ std::string fitJson(const host::ModelSpec& model, const fit::FitResult& fit, con
   }
   report["fixed"] = fixed;
   report["at_bound"] = atBound;
+  // The others' errors with the parameters on a bound held there; null when
+  // none is on one.
+  if (fit.conditionalStandardErrors.empty()) {
+    report["conditional_standard_errors"] = nullptr;
+  } else {
+    nlohmann::ordered_json conditional = nlohmann::ordered_json::object();
+    for (std::size_t j = 0; j < fit.names.size(); ++j) {
+      conditional[fit.names[j]] = orNull(fit.conditionalStandardErrors[j]);
+    }
+    report["conditional_standard_errors"] = {{"degrees_of_freedom", fit.conditionalDegreesOfFreedom},
+                                             {"standard_errors", conditional}};
+  }
   report["evaluations"] = fit.evaluations;
   report["budget"] = fit.budget;
   report["status"] = fit.status;

@@ -11,8 +11,11 @@
 #include <regex>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "description/ModelExpectations.h"
 #include "host/ModelCatalog.h"
+#include "tests/support/Digits.h"
 #include "tests/support/InProcessModelhost.h"
 #include "tests/support/ModelPicks.h"
 
@@ -53,6 +56,39 @@ TEST_P(BoundNote, NamesTheBoundsValue) {
   EXPECT_EQ(note[1].str(), upper ? "upper" : "lower");
   EXPECT_EQ(std::stod(note[2].str()), bound) << note[2].str() << " for the bound " << exactText(bound)
                                               << " (the start was " << exactText(start) << ")";
+}
+
+TEST_P(BoundNote, TheOthersErrorsHeldAtTheBoundAreThoseOfTheFitFixedThere) {
+  // The second set of standard errors, with the parameter held at its
+  // bound, against the fit that fixes it there: the same point, the same
+  // degrees of freedom.
+  const ModelExpectations& model = *GetParam();
+  const testing_support::OptionScenarios& scenarios = *model.optionScenarios;
+  const host::ModelSpec& spec = *host::findModel(model.prefix);
+  const std::string name = spec.parameters[scenarios.parameter].name;
+  const double optimum = static_cast<double>(model.exactMinimum->parameters[scenarios.parameter]);
+  const double bound = optimum * scenarios.boundAt;
+  const testing_support::Outcome bounded = testing_support::runModelhost(
+      {"fit", model.prefix, bound < optimum ? "--upper" : "--lower", name + "=" + exactText(bound), "--param",
+       name + "=" + exactText(optimum * scenarios.startAt), "--json"});
+  const testing_support::Outcome fixed =
+      testing_support::runModelhost({"fit", model.prefix, "--fix", name + "=" + exactText(bound), "--json"});
+  ASSERT_EQ(bounded.status, 0) << bounded.err;
+  ASSERT_EQ(fixed.status, 0) << fixed.err;
+  const nlohmann::json b = nlohmann::json::parse(bounded.out), f = nlohmann::json::parse(fixed.out);
+  const nlohmann::json& conditional = b["conditional_standard_errors"];
+  ASSERT_TRUE(conditional.is_object()) << conditional;
+  EXPECT_EQ(conditional["degrees_of_freedom"], f["degrees_of_freedom"]);
+  EXPECT_TRUE(conditional["standard_errors"][name].is_null());
+  for (const host::ParameterSpec& parameter : spec.parameters) {
+    if (parameter.name == name) continue;
+    const double held = conditional["standard_errors"][parameter.name].get<double>();
+    const double want = f["standard_errors"][parameter.name].get<double>();
+    EXPECT_GE(testing_support::lre(held, want), scenarios.boundedDigits - 1) << parameter.name << ": " << held
+                                                                             << " against " << want;
+  }
+  // And none where nothing ends on a bound.
+  EXPECT_TRUE(f["conditional_standard_errors"].is_null());
 }
 
 INSTANTIATE_TEST_SUITE_P(Curves, BoundNote, testing::ValuesIn(boundedCurves()),
