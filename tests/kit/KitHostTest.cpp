@@ -17,6 +17,7 @@
 #include "tests/kit/KitHost.h"
 #include "tests/support/CurveLayouts.h"
 #include "tests/support/ModuleUnderTest.h"
+#include "tests/support/RecordedCalls.h"
 #include "tests/support/SurfaceLayouts.h"
 
 namespace {
@@ -40,25 +41,7 @@ std::vector<std::string> labels(const KitLookup* lookups, int count) {
 
 // What a recorder sees of the two calls on a layout of the test's own.
 std::pair<std::vector<std::string>, std::vector<std::string>> recorded(const host::ModelSpec& model) {
-  const host::ModelEntries entries = testing_support::entries(model.prefix);
-  const std::vector<double> start = host::startValues(model);
-  host::CallLayout layout = [&] {
-    if (model.kind == host::ModelKind::curve) return testing_support::curveLayout(model.prefix, 3, start, kT, 3);
-    std::array<double, 6> c{};
-    std::copy(start.begin(), start.end(), c.begin());
-    testing_support::SurfaceSetup setup{c, kNx, kNy, kXStart, kXEnd, kYStart, kYEnd};
-    setup.xIn.assign(kNx * kNy, 0.0);
-    setup.yIn.assign(kNx * kNy, 0.0);
-    setup.zLength = kNx * kNy;
-    setup.xAxisLength = kNx;
-    setup.yAxisLength = kNy;
-    setup.pointCount = 0;
-    return testing_support::surfaceLayout(setup);
-  }();
-  host::LookupRecorder sizing, evaluation;
-  testing_support::callSizeInit(entries, layout, &sizing);
-  testing_support::callSimul(entries, layout, &evaluation);
-  return {sizing.labels(), evaluation.labels()};
+  return testing_support::recordedLookups(model, kT, {kNx, kNy, kXStart, kXEnd, kYStart, kYEnd});
 }
 
 double axis(int i, int n, double start, double end) { return i * ((end - start) / (n - 1)) + start; }

@@ -22,6 +22,7 @@
 #include "tests/support/CurveLayouts.h"
 #include "tests/support/InProcessModelhost.h"
 #include "tests/support/ModuleUnderTest.h"
+#include "tests/support/RecordedCalls.h"
 #include "tests/support/SurfaceLayouts.h"
 
 namespace {
@@ -78,28 +79,7 @@ std::vector<std::string> labels(const nlohmann::json& call) {
 
 // What a recorder sees of the same two calls on the test's own layout.
 std::pair<std::vector<std::string>, std::vector<std::string>> recorded(const host::ModelSpec& model) {
-  const host::ModelEntries entries = testing_support::entries(model.prefix);
-  const std::vector<double> start = host::startValues(model);
-  host::CallLayout layout = [&] {
-    if (model.kind == host::ModelKind::curve) {
-      return testing_support::curveLayout(model.prefix, static_cast<std::int32_t>(kAbscissae.size()), start,
-                                          kAbscissae, kAbscissae.size());
-    }
-    std::array<double, 6> c{};
-    std::copy(start.begin(), start.end(), c.begin());
-    testing_support::SurfaceSetup setup{c, kNx, kNy, kXStart, kXEnd, kYStart, kYEnd};
-    setup.xIn.assign(kNx * kNy, 0.0);
-    setup.yIn.assign(kNx * kNy, 0.0);
-    setup.zLength = kNx * kNy;
-    setup.xAxisLength = kNx;
-    setup.yAxisLength = kNy;
-    setup.pointCount = 0;
-    return testing_support::surfaceLayout(setup);
-  }();
-  host::LookupRecorder sizing, evaluation;
-  testing_support::callSizeInit(entries, layout, &sizing);
-  testing_support::callSimul(entries, layout, &evaluation);
-  return {sizing.labels(), evaluation.labels()};
+  return testing_support::recordedLookups(model, kAbscissae, {kNx, kNy, kXStart, kXEnd, kYStart, kYEnd});
 }
 
 double number(const nlohmann::json& write) { return std::strtod(write["text"].get<std::string>().c_str(), nullptr); }
