@@ -258,6 +258,19 @@ int runTrace(const TraceOptions& options, std::istream& in, std::ostream& out) {
   std::string setting;
   nlohmann::ordered_json settingJson;
 
+  // The parameters in place before either call, so that what the calls
+  // wrote is the model's alone; then the sizing entry and one evaluation.
+  const auto traceBoth = [&](auto& call) {
+    host::CallLayout& layout = call.layout();
+    for (std::size_t k = 0; k < parameters.size(); ++k) {
+      layout.realProperty(model.parameters[k].property) = parameters[k];
+    }
+    calls.push_back(traced(sizeInit, layout, block, [&](void* ctxArg) {
+      entries.sizeInit(layout.typeArg(), nullptr, nullptr, nullptr, nullptr, nullptr, layout.intData(), ctxArg);
+    }));
+    calls.push_back(traced(simul, layout, block, [&](void* ctxArg) { call.evaluate(parameters, ctxArg); }));
+  };
+
   if (model.kind == host::ModelKind::curve) {
     for (const CLI::Option* option : {options.nxOption, options.nyOption, options.xOption, options.yOption}) {
       refuse(option, model.prefix, "curve (it takes --t or --t-file)");
@@ -266,16 +279,7 @@ int runTrace(const TraceOptions& options, std::istream& in, std::ostream& out) {
                                   : !options.abscissaFile.empty() ? fileAbscissae(options.abscissaFile, in)
                                                                   : model.abscissae;
     host::CurveCall call(entries, model, t);
-    host::CallLayout& layout = call.layout();
-    // The parameters in place before either call, so that what the calls
-    // wrote is the model's alone.
-    for (std::size_t k = 0; k < parameters.size(); ++k) {
-      layout.realProperty(model.parameters[k].property) = parameters[k];
-    }
-    calls.push_back(traced(sizeInit, layout, block, [&](void* ctxArg) {
-      entries.sizeInit(layout.typeArg(), nullptr, nullptr, nullptr, nullptr, nullptr, layout.intData(), ctxArg);
-    }));
-    calls.push_back(traced(simul, layout, block, [&](void* ctxArg) { call.evaluate(parameters, ctxArg); }));
+    traceBoth(call);
     setting = std::to_string(t.size()) + (t.size() == 1 ? " abscissa" : " abscissae") +
               (parameters.empty() ? "" : ", " + parameterText(model, parameters));
     settingJson["parameters"] = parameterJson(model, parameters);
@@ -296,14 +300,7 @@ int runTrace(const TraceOptions& options, std::istream& in, std::ostream& out) {
     checkAxis("--x", options.xRange, grid.nx, grid.xStart, grid.xEnd);
     checkAxis("--y", options.yRange, grid.ny, grid.yStart, grid.yEnd);
     host::SurfaceCall call(entries, model, grid);
-    host::CallLayout& layout = call.layout();
-    for (std::size_t k = 0; k < parameters.size(); ++k) {
-      layout.realProperty(model.parameters[k].property) = parameters[k];
-    }
-    calls.push_back(traced(sizeInit, layout, block, [&](void* ctxArg) {
-      entries.sizeInit(layout.typeArg(), nullptr, nullptr, nullptr, nullptr, nullptr, layout.intData(), ctxArg);
-    }));
-    calls.push_back(traced(simul, layout, block, [&](void* ctxArg) { call.evaluate(parameters, ctxArg); }));
+    traceBoth(call);
     setting = "a " + std::to_string(grid.nx) + " x " + std::to_string(grid.ny) + " grid of [" +
               formatDouble(grid.xStart) + ", " + formatDouble(grid.xEnd) + "] x [" + formatDouble(grid.yStart) +
               ", " + formatDouble(grid.yEnd) + "], " + parameterText(model, parameters);
