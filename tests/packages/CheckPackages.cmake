@@ -237,6 +237,8 @@ foreach(tree IN LISTS trees)
   endif()
 endforeach()
 
+include(${CMAKE_CURRENT_LIST_DIR}/SectionBytes.cmake)
+
 # The CRC-32 of a file as a .gnu_debuglink holds it, 8 hex digits in
 # little-endian order: the trailer of the file's gzip stream.
 function(file_crc32 file out)
@@ -255,15 +257,7 @@ endfunction()
 function(check_debuglink binary symbols_file)
   execute_process(COMMAND ${OBJDUMP} -s -j .gnu_debuglink ${work}/unpacked/${package}/${binary}
                   OUTPUT_VARIABLE dump RESULT_VARIABLE status ERROR_VARIABLE err)
-  # " 0000 6d6f6465 6c686f73 742e6465 62756700  modelhost.debug." for 16 bytes.
-  string(REGEX MATCHALL "\n [0-9a-f]+ [^\n]*" rows "${dump}")
-  set(link "")
-  foreach(row IN LISTS rows)
-    string(REGEX REPLACE "^\n [0-9a-f]+ " "" row "${row}")
-    string(SUBSTRING "${row}" 0 35 row)
-    string(REPLACE " " "" row "${row}")
-    string(APPEND link "${row}")
-  endforeach()
+  section_bytes_from_dump("${dump}" link)
   get_filename_component(name ${symbols_file} NAME)
   string(HEX "${name}" expected)
   string(LENGTH "${name}" length)
