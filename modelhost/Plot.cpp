@@ -43,41 +43,97 @@ std::string lower(std::string text) {
 // gnuplot skips NaN points; infinities would upset its autoscaling.
 std::string plotNumber(double value) { return std::isfinite(value) ? formatDouble(value) : "NaN"; }
 
-// The whole script: fixed text, chosen by kind and format only. ARG1 is
-// the output file, ARG2 the data file, ARG3 the title. Both files are
-// absolute paths, so gnuplot never reads them as '<command' or '|command'.
-std::string script(PlotKind kind, PlotFormat format) {
-  const std::string size = kind == PlotKind::surfaceFit ? "1200,550" : "900,600";
-  std::string text = format == PlotFormat::svg
-                         ? "set terminal svg size " + size + " dynamic background rgb 'white'\n"
-                         : "set terminal png size " + size + "\n";
+// The terminal for a format: the cairo ones for png and pdf, which
+// Debian's gnuplot-nox has; svg's own. A gnuplot without the terminal
+// says so and what to install, before it draws anything.
+std::string terminal(PlotKind kind, PlotFormat format) {
+  const bool wide = kind == PlotKind::surfaceFit;
+  const bool tall = kind == PlotKind::fit;  // two panels, one above the other
+  const std::string pixels = wide ? "1200,550" : tall ? "900,760" : "900,600";
+  std::string name, size;
+  switch (format) {
+    case PlotFormat::svg:
+      return "set terminal svg size " + pixels + " dynamic background rgb 'white'\n";
+    case PlotFormat::png:
+      name = "pngcairo";
+      size = pixels;
+      break;
+    case PlotFormat::pdf:
+      name = "pdfcairo";
+      size = wide ? "12in,5.5in" : tall ? "9in,7.6in" : "9in,6in";
+      break;
+  }
+  return "if (strstrt(' '.GPVAL_TERMINALS.' ', ' " + name + " ') == 0) {\n"
+         "  print 'this gnuplot has no " + name + " terminal, which ." + (format == PlotFormat::pdf ? "pdf" : "png") +
+         " plots need: install a gnuplot built with cairo (Debian: gnuplot-nox)'\n"
+         "  exit status 3\n"
+         "}\n"
+         "set terminal " + name + " size " + size + " background rgb 'white'\n";
+}
+
+// A fit's two panels: above, the data (with error bars), the band and the
+// fitted curve; below, the residuals with their zero line. The margins are
+// fixed so that both panels share the t axis; the key sits to the right,
+// outside the axes, where it hides no point.
+std::string fitScript(PlotStyle style) {
+  std::string text =
+      "set multiplot title ARG3.\"\\n\".ARG4 noenhanced\n"
+      "set lmargin at screen 0.11\nset rmargin at screen 0.72\n"
+      "set grid\nset key outside right top\n"
+      "set tmargin at screen 0.88\nset bmargin at screen 0.40\n"
+      "set xlabel 't'\nset ylabel 'y'\nset format x ''\nunset xlabel\n"
+      "plot ";
+  if (style.band) {
+    text += "ARG2 index 1 using 1:3:4 with filledcurves fillcolor rgb '#b8cce4' fillstyle solid 0.6 noborder "
+            "title ARG5, \\\n     ";
+  }
+  text += style.errorBars ? "ARG2 index 0 using 1:2:3 with yerrorbars pointtype 7 pointsize 0.6 title 'data', \\\n"
+                          : "ARG2 index 0 using 1:2 with points pointtype 7 pointsize 0.6 title 'data', \\\n";
+  text +=
+      "     ARG2 index 1 using 1:2 with lines linewidth 2 linecolor rgb '#c0392b' title 'fitted model'\n"
+      // The residuals over the same t range as the points above them.
+      "set xrange [GPVAL_X_MIN:GPVAL_X_MAX]\nset offsets 0, 0, graph 0.05, graph 0.05\n"
+      "set tmargin at screen 0.36\nset bmargin at screen 0.09\n"
+      "set format x\nset xlabel 't'\n";
+  text += style.weightedResiduals ? "set ylabel 'weighted residual (y - f)/sigma'\n" : "set ylabel 'residual y - f'\n";
+  text +=
+      "plot ARG2 index 2 using 1:2 with points pointtype 7 pointsize 0.6 title 'residuals', \\\n"
+      "     0 with lines linecolor rgb 'black' dashtype 2 title 'zero'\n"
+      "unset multiplot\n";
+  return text;
+}
+
+// The whole script: fixed text, chosen by kind, format and style only.
+// ARG1 is the output file, ARG2 the data file, ARG3 the title, ARG4 the
+// summary line, ARG5 the band's name. Both files are absolute paths, so
+// gnuplot never reads them as '<command' or '|command'; the texts are
+// string values, never parsed as commands.
+std::string script(PlotKind kind, PlotFormat format, PlotStyle style) {
+  std::string text = terminal(kind, format);
   text += "set output ARG1\n";
   if (kind == PlotKind::surfaceFit) {
-    // Scattered points, each a coloured dot: the data, and beside them the
-    // residuals.
+    // Scattered points, each a coloured dot: the data under the fitted
+    // surface's contour lines, and beside them the residuals.
     text +=
-        "set multiplot layout 1,2 title ARG3 noenhanced\n"
+        "set multiplot layout 1,2 title ARG3.\"\\n\".ARG4 noenhanced\n"
         "set xlabel 'x'\nset ylabel 'y'\nset view map\nset palette rgbformulae 33,13,10\n"
-        "set title 'data z'\n"
-        "splot ARG2 using 1:2:3 with points pointtype 5 pointsize 0.6 palette notitle\n"
+        "set key bottom center outside noenhanced\n"
+        "set title 'data z, contours of the fitted surface'\n"
+        "set contour base\nset cntrparam levels auto 10\nunset clabel\n"
+        "splot ARG2 index 0 using 1:2:3 with points pointtype 5 pointsize 0.6 palette nocontours notitle, \\\n"
+        "      ARG2 index 1 using 1:2:3 with lines nosurface linecolor rgb 'black' title 'fitted surface'\n"
+        "unset contour\n"
         "set title 'residuals: data - fitted model'\n"
-        "splot ARG2 using 1:2:4 with points pointtype 5 pointsize 0.6 palette notitle\n"
+        "splot ARG2 index 0 using 1:2:4 with points pointtype 5 pointsize 0.6 palette notitle\n"
         "unset multiplot\n";
     return text;
   }
-  text += "set title ARG3 noenhanced\n";
-  if (kind == PlotKind::fit) {
-    text +=
-        // Outside the axes, where it hides no point of any data set.
-        "set xlabel 't'\nset ylabel 'y'\nset key outside right top\nset grid\n"
-        "plot ARG2 index 0 using 1:2 with points pointtype 7 title 'data', \\\n"
-        "     ARG2 index 1 using 1:2 with lines linewidth 2 title 'fitted model'\n";
-  } else {
-    text +=
-        "set xlabel 'x'\nset ylabel 'y'\nset cblabel 'z'\nset view map\n"
-        "set palette rgbformulae 33,13,10\n"
-        "splot ARG2 using 1:2:3 with pm3d notitle\n";
-  }
+  if (kind == PlotKind::fit) return text + fitScript(style);
+  text +=
+      "set title ARG3 noenhanced\n"
+      "set xlabel 'x'\nset ylabel 'y'\nset cblabel 'z'\nset view map\n"
+      "set palette rgbformulae 33,13,10\n"
+      "splot ARG2 using 1:2:3 with pm3d notitle\n";
   return text;
 }
 
@@ -209,7 +265,8 @@ PlotFormat plotFormat(const std::string& path) {
   };
   if (endsIn(".svg")) return PlotFormat::svg;
   if (endsIn(".png")) return PlotFormat::png;
-  throw UsageError("--plot " + input::pathText(path) + ": the file name must end in .svg or .png");
+  if (endsIn(".pdf")) return PlotFormat::pdf;
+  throw UsageError("--plot " + input::pathText(path) + ": the file name must end in .svg, .png or .pdf");
 }
 
 #if defined(_WIN32)
@@ -217,7 +274,7 @@ bool plotsAvailable() { return false; }
 
 struct Plot::State {};
 
-Plot::Plot(const std::string& path, PlotKind) {
+Plot::Plot(const std::string& path, PlotKind, PlotStyle) {
   throw UsageError("--plot " + input::pathText(path) +
                    ": this build of modelhost does not draw plots (they need gnuplot, which it does not run)");
 }
@@ -225,7 +282,7 @@ Plot::~Plot() = default;
 void Plot::row(std::initializer_list<double>) {}
 void Plot::endRow() {}
 void Plot::endDataSet() {}
-void Plot::draw(const std::string&) {}
+void Plot::draw(const std::string&, const std::string&, const std::string&) {}
 #else
 bool plotsAvailable() { return true; }
 
@@ -234,6 +291,7 @@ struct Plot::State {
   fs::path target;
   PlotFormat format;
   PlotKind kind;
+  PlotStyle style;
   std::string gnuplot;
   std::unique_ptr<TemporaryFile> script, data, partial;
   std::FILE* dataStream = nullptr;
@@ -250,8 +308,9 @@ struct Plot::State {
   }
 };
 
-Plot::Plot(const std::string& path, PlotKind kind) : state_(std::make_unique<State>()) {
+Plot::Plot(const std::string& path, PlotKind kind, PlotStyle style) : state_(std::make_unique<State>()) {
   State& s = *state_;
+  s.style = style;
   s.shown = input::pathText(path);
   s.format = plotFormat(path);
   s.kind = kind;
@@ -276,7 +335,7 @@ Plot::Plot(const std::string& path, PlotKind kind) : state_(std::make_unique<Sta
   }
   {
     std::FILE* file = std::fopen(s.script->path().c_str(), "wb");
-    const std::string text = script(kind, s.format);
+    const std::string text = script(kind, s.format, style);
     const bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
     if (!file || std::fclose(file) != 0 || !written) s.fail(errno);
   }
@@ -304,7 +363,7 @@ void Plot::endRow() { state_->buffer += '\n'; }
 
 void Plot::endDataSet() { state_->buffer += "\n\n"; }
 
-void Plot::draw(const std::string& title) {
+void Plot::draw(const std::string& title, const std::string& summary, const std::string& bandName) {
   State& s = *state_;
   s.flush();
   errno = 0;
@@ -312,7 +371,8 @@ void Plot::draw(const std::string& title) {
   s.dataStream = nullptr;
   if (closed != 0) s.fail(errno);
   runGnuplot(s.gnuplot, {"-c", s.script->path().string(), s.partial->path().string(),
-                         s.data->path().string(), input::printable(title, 200)});
+                         s.data->path().string(), input::printable(title, 200),
+                         input::printable(summary, 200), input::printable(bandName, 80)});
   std::error_code error;
   if (fs::file_size(s.partial->path(), error) == 0 || error) {
     throw PlotError("gnuplot wrote no plot for " + s.shown);
