@@ -14,17 +14,14 @@
 
 #include "input/DisplayText.h"
 #include "input/FilePath.h"
+#include "modelhost/GnuplotProcess.h"
 #include "modelhost/NumberFormat.h"
 #include "modelhost/TemporaryFiles.h"
 #include "modelhost/UsageError.h"
 
 #if !defined(_WIN32)
-#  include <fcntl.h>
-#  include <spawn.h>
 #  include <sys/stat.h>
-#  include <sys/wait.h>
 #  include <unistd.h>
-extern char** environ;
 #endif
 
 namespace modelhost {
@@ -39,7 +36,6 @@ std::string lower(std::string text) {
   return text;
 }
 
-#if !defined(_WIN32)
 // gnuplot skips NaN points; infinities would upset its autoscaling.
 std::string plotNumber(double value) { return std::isfinite(value) ? formatDouble(value) : "NaN"; }
 
@@ -158,6 +154,7 @@ fs::path throughLinks(const std::string& path, const std::string& shown) {
   return target;
 }
 
+#if !defined(_WIN32)
 // In a directory with the sticky bit (/tmp) only the file's owner, the
 // directory's owner or root may replace a file: found out before the work
 // rather than when the finished plot is renamed into place.
@@ -171,88 +168,28 @@ void refuseStickyReplacement(const fs::path& target, const std::string& shown) {
   }
 }
 
-// gnuplot as posix_spawnp would find it, looked up before the work.
-std::string findGnuplot() {
-  const char* variable = std::getenv("PATH");
-  std::istringstream directories(variable ? variable : "/usr/local/bin:/usr/bin:/bin");
-  for (std::string directory; std::getline(directories, directory, ':');) {
-    if (directory.empty()) continue;
-    const std::string candidate = directory + "/gnuplot";
-    std::error_code error;
-    if (fs::is_regular_file(candidate, error) && access(candidate.c_str(), X_OK) == 0) {
-      return candidate;
-    }
-  }
-  throw PlotError("gnuplot not found; install it with: apt-get install gnuplot-nox");
-}
-
-// The last line gnuplot wrote that says something, for the message.
-std::string lastLine(const std::string& text) {
-  std::string last;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.find_first_not_of(" \t\r^") != std::string::npos) last = line;
-  }
-  return last;
-}
-
-// Runs gnuplot without a shell; its standard error is kept for the
-// message when it fails.
-void runGnuplot(const std::string& program, const std::vector<std::string>& arguments) {
-  std::vector<char*> argv{const_cast<char*>("gnuplot")};
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-
-  int pipeEnds[2];
-  if (pipe2(pipeEnds, O_CLOEXEC) != 0) throw PlotError("cannot start gnuplot: " + input::errnoText(errno));
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
-  // The child starts with the signal mask the program had, whatever is
-  // held back while it is registered.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  pid_t pid = 0;
-  int error = 0;
-  startTemporaryFilesWriter([&](const sigset_t& childMask) -> long {
-    posix_spawnattr_setsigmask(&attributes, &childMask);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-    error = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
-    return error == 0 ? pid : 0;
-  });
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipeEnds[1]);
-  if (error != 0) {
-    close(pipeEnds[0]);
-    throw PlotError("cannot start gnuplot: " + input::errnoText(error));
-  }
-
-  std::string messages;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    messages.append(buffer, static_cast<std::size_t>(got));
-    // Only the end matters; a chatty gnuplot must not fill memory.
-    if (messages.size() > 65536) messages.erase(0, messages.size() - 4096);
-  }
-  close(pipeEnds[0]);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  clearTemporaryFilesWriter();
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
-  const std::string said = lastLine(messages);
-  std::string reason = WIFSIGNALED(status) ? "gnuplot was killed by signal " + std::to_string(WTERMSIG(status))
-                                           : "gnuplot failed";
-  if (!said.empty()) reason += ": " + input::printable(said, 200);
-  throw PlotError(reason);
-}
+#else
+// Windows has no sticky directories; a file that cannot be replaced is
+// found out when the plot is moved into place.
+void refuseStickyReplacement(const fs::path&, const std::string&) {}
 #endif
+
+// A path as UTF-8, the form gnuplot's arguments take here.
+std::string utf8(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+// fopen for a path as the system names it (wide on Windows).
+std::FILE* openFile(const fs::path& path, const char* mode) {
+#if defined(_WIN32)
+  const std::wstring wideMode(mode, mode + std::strlen(mode));
+  return _wfopen(path.c_str(), wideMode.c_str());
+#else
+  return std::fopen(path.c_str(), mode);
+#endif
+}
+
 
 }  // namespace
 
@@ -270,21 +207,12 @@ PlotFormat plotFormat(const std::string& path) {
 }
 
 #if defined(_WIN32)
+// The Windows build's help does not offer --plot (most Windows systems
+// have no gnuplot), but a gnuplot.exe on the PATH is used.
 bool plotsAvailable() { return false; }
-
-struct Plot::State {};
-
-Plot::Plot(const std::string& path, PlotKind, PlotStyle) {
-  throw UsageError("--plot " + input::pathText(path) +
-                   ": this build of modelhost does not draw plots (they need gnuplot, which it does not run)");
-}
-Plot::~Plot() = default;
-void Plot::row(std::initializer_list<double>) {}
-void Plot::endRow() {}
-void Plot::endDataSet() {}
-void Plot::draw(const std::string&, const std::string&, const std::string&) {}
 #else
 bool plotsAvailable() { return true; }
+#endif
 
 struct Plot::State {
   std::string shown;  // the target, for messages
@@ -292,7 +220,7 @@ struct Plot::State {
   PlotFormat format;
   PlotKind kind;
   PlotStyle style;
-  std::string gnuplot;
+  fs::path gnuplot;
   std::unique_ptr<TemporaryFile> script, data, partial;
   std::FILE* dataStream = nullptr;
   std::string buffer;
@@ -311,6 +239,15 @@ struct Plot::State {
 Plot::Plot(const std::string& path, PlotKind kind, PlotStyle style) : state_(std::make_unique<State>()) {
   State& s = *state_;
   s.style = style;
+#if defined(_WIN32)
+  // Refused before the path is looked at, as where plots are not drawn at all.
+  s.gnuplot = findGnuplot();
+  if (s.gnuplot.empty()) {
+    throw UsageError("--plot " + input::pathText(path) +
+                     ": this build of modelhost does not draw plots without a gnuplot on the PATH (it found no "
+                     "gnuplot.exe there)");
+  }
+#endif
   s.shown = input::pathText(path);
   s.format = plotFormat(path);
   s.kind = kind;
@@ -322,7 +259,9 @@ Plot::Plot(const std::string& path, PlotKind kind, PlotStyle style) : state_(std
   }
   if (fs::is_directory(s.target, error)) throw UsageError("--plot " + s.shown + " is a directory");
   refuseStickyReplacement(s.target, s.shown);
+#if !defined(_WIN32)
   s.gnuplot = findGnuplot();
+#endif
 
   const std::string name = s.target.filename().string();
   try {
@@ -334,12 +273,12 @@ Plot::Plot(const std::string& path, PlotKind kind, PlotStyle style) : state_(std
                      input::errnoText(failure.code().value()));
   }
   {
-    std::FILE* file = std::fopen(s.script->path().c_str(), "wb");
+    std::FILE* file = openFile(s.script->path(), "wb");
     const std::string text = script(kind, s.format, style);
     const bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
     if (!file || std::fclose(file) != 0 || !written) s.fail(errno);
   }
-  s.dataStream = std::fopen(s.data->path().c_str(), "wb");
+  s.dataStream = openFile(s.data->path(), "wb");
   if (!s.dataStream) s.fail(errno);
 }
 
@@ -370,8 +309,7 @@ void Plot::draw(const std::string& title, const std::string& summary, const std:
   const int closed = std::fclose(s.dataStream);
   s.dataStream = nullptr;
   if (closed != 0) s.fail(errno);
-  runGnuplot(s.gnuplot, {"-c", s.script->path().string(), s.partial->path().string(),
-                         s.data->path().string(), input::printable(title, 200),
+  runGnuplot(s.gnuplot, {"-c", utf8(s.script->path()), utf8(s.partial->path()), utf8(s.data->path()), input::printable(title, 200),
                          input::printable(summary, 200), input::printable(bandName, 80)});
   std::error_code error;
   if (fs::file_size(s.partial->path(), error) == 0 || error) {
@@ -383,6 +321,4 @@ void Plot::draw(const std::string& title, const std::string& summary, const std:
     throw PlotError("cannot write " + s.shown + ": " + input::errnoText(failure.code().value()));
   }
 }
-#endif
-
 }  // namespace modelhost

@@ -135,13 +135,42 @@ double halfWidth(const host::ModelSpec& curve, const Fitted& fitted, double t) {
   return fitted.report["intervals"]["wald"]["quantile"].get<double>() * std::sqrt(variance);
 }
 
-#if !defined(_WIN32)
+// Sets PATH for as long as it lives.
+class PathSetTo {
+ public:
+  explicit PathSetTo(const fs::path& directory) {
+    const char* saved = std::getenv("PATH");
+    saved_ = saved ? saved : "";
+#if defined(_WIN32)
+    _wputenv_s(L"PATH", directory.wstring().c_str());
+#else
+    setenv("PATH", directory.string().c_str(), 1);
+#endif
+  }
+  ~PathSetTo() {
+#if defined(_WIN32)
+    _putenv_s("PATH", saved_.c_str());
+#else
+    setenv("PATH", saved_.c_str(), 1);
+#endif
+  }
+  PathSetTo(const PathSetTo&) = delete;
+  PathSetTo& operator=(const PathSetTo&) = delete;
+
+ private:
+  std::string saved_;
+};
 
 // A stand-in gnuplot that keeps the script, the data and the three texts
-// it is given, and writes "plot" as the plot.
+// it is given, and writes "plot" as the plot: a shell script, on Windows
+// a small program (FakeGnuplot.c), which shows that the Windows build runs
+// a gnuplot.exe it finds on the PATH.
 struct KeepingGnuplot {
   fs::path directory;
   explicit KeepingGnuplot(const std::string& name) : directory(freshDirectory(name)) {
+#if defined(_WIN32)
+    fs::copy_file(TESTMODELS_FAKE_GNUPLOT, directory / "gnuplot.exe");
+#else
     std::ofstream(directory / "gnuplot") << "#!/bin/sh\n"
                                          << "/bin/cp \"$2\" '" << (directory / "script").string() << "'\n"
                                          << "/bin/cp \"$4\" '" << (directory / "data").string() << "'\n"
@@ -149,14 +178,12 @@ struct KeepingGnuplot {
                                          << (directory / "texts").string() << "'\n"
                                          << "echo plot > \"$3\"\n";
     fs::permissions(directory / "gnuplot", fs::perms::owner_all);
+#endif
   }
   ~KeepingGnuplot() { fs::remove_all(directory); }
   Outcome run(const std::vector<std::string>& arguments) const {
-    const std::string saved = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", directory.string().c_str(), 1);
-    const Outcome outcome = runModelhost(arguments);
-    setenv("PATH", saved.c_str(), 1);
-    return outcome;
+    const PathSetTo path(directory);
+    return runModelhost(arguments);
   }
   std::string script() const { return fileText(directory / "script"); }
   std::string data() const { return fileText(directory / "data"); }
@@ -297,6 +324,8 @@ TEST(FitPictures, ASurfaceFitsMapsGainTheFittedSurfacesContours) {
   EXPECT_NE(texts[1].find("verdict: minimum"), std::string::npos) << texts[1];
   fs::remove_all(directory);
 }
+
+#if !defined(_WIN32)
 
 // The terminals this gnuplot has, or "" when there is none on the PATH.
 std::string gnuplotTerminals() {
