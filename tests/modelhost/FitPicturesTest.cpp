@@ -347,6 +347,8 @@ struct FormatCase {
   std::string magic;  // the file's first bytes
 };
 
+void PrintTo(const FormatCase& format, std::ostream* out) { *out << format.file; }
+
 class FitPlotFormat : public testing::TestWithParam<FormatCase> {};
 
 TEST_P(FitPlotFormat, IsWrittenByTheRealGnuplotAndNothingElse) {
