@@ -310,8 +310,8 @@ void addFitCommands(CLI::App& app, Action* chosen) {
                 "Also plot the data, the fitted curve and the residuals (a surface: the data under the fitted "
                 "surface's contours, and the residuals) to FILE.svg, FILE.png or FILE.pdf");
   fit->add_flag("--band", options->band,
-                "With --plot and --residuals: the pointwise confidence band of the fitted model at --level "
-                "(delta method from the covariance)");
+                "Add the pointwise confidence band of the fitted model at --level to the plot and the residuals' "
+                "file (delta method from the covariance)");
   addValueOption(fit, "--residuals", options->residuals,
                  "Also write each data point with its fitted value and residuals to FILE as CSV ('-': standard "
                  "output, with -q)")

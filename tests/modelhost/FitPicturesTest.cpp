@@ -380,6 +380,33 @@ INSTANTIATE_TEST_SUITE_P(Formats, FitPlotFormat,
                            return std::string(info.param.terminal);
                          });
 
+TEST(FitPictures, AGnuplotWithoutTheCairoTerminalsSaysWhichIsMissing) {
+  // The real gnuplot runs the script, told that it has only the svg
+  // terminal (GPVAL_TERMINALS itself cannot be set).
+  if (gnuplotTerminals().empty()) GTEST_SKIP() << "gnuplot is not installed (apt-get install gnuplot-nox)";
+  const fs::path fake = freshDirectory("pictures-terminals-gnuplot");
+  std::string real = "/usr/bin/gnuplot";
+  for (const char* place : {"/usr/local/bin/gnuplot", "/usr/bin/gnuplot"}) {
+    if (fs::exists(place)) real = place;
+  }
+  std::ofstream(fake / "gnuplot") << "#!/bin/sh\n/bin/sed \"s/GPVAL_TERMINALS/'svg'/\" \"$2\" > '"
+                                  << (fake / "script").string() << "'\nshift 2\nexec " << real << " -c '"
+                                  << (fake / "script").string() << "' \"$@\"\n";
+  fs::permissions(fake / "gnuplot", fs::perms::owner_all);
+  const fs::path directory = freshDirectory("pictures-terminals");
+  for (const char* name : {"fit.pdf", "fit.png"}) {
+    const PathSetTo path(fake);
+    const Outcome run = runModelhost({"fit", aCurveWithData().alias, "-q", "--plot", (directory / name).string()});
+    EXPECT_EQ(run.status, 1) << name;
+    const std::string terminal = std::string(name) == "fit.pdf" ? "pdfcairo" : "pngcairo";
+    EXPECT_NE(run.err.find("this gnuplot has no " + terminal + " terminal"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("gnuplot-nox"), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(leftovers(directory), std::vector<std::string>{});
+  fs::remove_all(directory);
+  fs::remove_all(fake);
+}
+
 TEST(FitPictures, WhenTheDrawingFailsTheReportAndResidualsStandAndNoHalfFileIsLeft) {
   const fs::path fake = freshDirectory("pictures-fails-gnuplot");
   std::ofstream(fake / "gnuplot") << "#!/bin/sh\necho partial > \"$3\"\necho 'no terminal' >&2\nexit 1\n";
