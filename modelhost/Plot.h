@@ -1,8 +1,9 @@
 // Plots through gnuplot. Everything that can be checked is checked before
 // the work starts: the format, gnuplot on the PATH, a directory the tool
 // can write in. gnuplot runs a fixed script, reads the numbers from a data
-// file and takes the output file and the title as script arguments, so no
-// text from outside ever becomes gnuplot commands; no shell is involved.
+// file and takes the output file, the title and the summary line as script
+// arguments, taken as strings, so no text from outside ever becomes gnuplot
+// commands; no shell is involved.
 // The plot is written to a temporary file beside the target and renamed
 // into place; a failed or interrupted plot leaves nothing behind. A target
 // that is a symbolic link is written through: the file it names is

@@ -479,6 +479,42 @@ TEST(FitPictures, TheResidualsCsvAgreesWithTheJsonAndEval) {
   fs::remove_all(directory);
 }
 
+// A surface's: the points as read, sigma 1 for data without sigma (as
+// the fit takes it), the fitted values from the reference formula at the
+// JSON's coefficients, residual and weighted residual the same.
+TEST(FitPictures, ASurfacesResidualsCsvAgreesWithTheJson) {
+  const testing_support::ModelExpectations* fitCase = nullptr;
+  for (const testing_support::ModelExpectations& model : testing_support::modelExpectations()) {
+    if (!fitCase && model.surfaceFit) fitCase = &model;
+  }
+  ASSERT_NE(fitCase, nullptr) << "no surface's expectations have a fit case";
+  const host::ModelSpec& surface = *host::findModel(fitCase->prefix);
+  const std::string points = std::string(TESTMODELS_SURFACE_DATA) + "/" + fitCase->surfaceFit->dataFile;
+  std::vector<std::string> fit{"fit", surface.alias, "--data", points};
+  fit.insert(fit.end(), fitCase->surfaceFit->arguments.begin(), fitCase->surfaceFit->arguments.end());
+  const Fitted fitted = fittedParameters(surface, fit);
+  fit.insert(fit.end(), {"-q", "--residuals", "-"});
+  const Outcome written = runModelhost(fit);
+  ASSERT_EQ(written.status, 0) << written.err;
+  const std::vector<std::string> rows = lines(written.out);
+  std::vector<std::string> data = lines(fileText(points));
+  data.erase(std::remove_if(data.begin(), data.end(), [](const std::string& line) {
+               return line.empty() || line[0] == '#';
+             }), data.end());
+  ASSERT_EQ(rows.size(), data.size());
+  EXPECT_EQ(rows[0], "x,y,z,sigma,fitted,residual,weighted_residual");
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    const std::vector<double> row = numbers(rows[i], ','), point = numbers(data[i], ',');
+    ASSERT_EQ(row.size(), 7u) << rows[i];
+    EXPECT_EQ(std::vector<double>(row.begin(), row.begin() + 3), point) << "row " << i;
+    EXPECT_EQ(row[3], 1.0);
+    const double f = testing_support::referenceValue(surface, fitted.parameters, point[0], point[1]);
+    EXPECT_NEAR(row[4], f, 1e-12 * std::fabs(f) + 1e-300) << "row " << i;
+    EXPECT_EQ(row[5], point[2] - row[4]) << "row " << i;
+    EXPECT_EQ(row[6], row[5]) << "row " << i;
+  }
+}
+
 TEST(FitPictures, TheReportFileHoldsWhatStandardOutputWouldHave) {
   const host::ModelSpec& curve = aCurveWithData();
   const fs::path directory = freshDirectory("pictures-report");

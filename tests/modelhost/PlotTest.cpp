@@ -1,7 +1,8 @@
 // Plots drawn by gnuplot for modelhost fit and grid: the files written and
 // nothing else, what gnuplot is given, gnuplot missing or failing, and no
-// outside text read as gnuplot commands. (The Windows build refuses --plot,
-// which the program's own tests check.)
+// outside text read as gnuplot commands. (The Windows build refuses --plot
+// without a gnuplot.exe on the PATH, which the program's own tests check;
+// FitPicturesTest runs one there.)
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
