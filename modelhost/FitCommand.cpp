@@ -24,7 +24,9 @@
 #include "modelhost/FitReport.h"
 #include "modelhost/FitStatistics.h"
 #include "modelhost/MinimaTable.h"
+#include "modelhost/FitPlots.h"
 #include "modelhost/NumberFormat.h"
+#include "modelhost/OutputFile.h"
 #include "modelhost/ParameterOptions.h"
 #include "modelhost/Plot.h"
 #include "modelhost/SharedOptions.h"
@@ -43,6 +45,10 @@ struct FitOptions {
   bool json = false;
   bool absoluteSigma = false;
   PlotOption plot;
+  bool band = false;
+  std::string residuals;  // empty: none
+  std::string reportFile;  // empty: none
+  bool quiet = false;
   std::string budget;  // empty: the default
   std::string level;   // empty: kDefaultLevel
   bool profile = false;
@@ -112,14 +118,6 @@ input::SurfaceData loadSurfaceData(const FitOptions& options, const host::ModelS
   return data;
 }
 
-// The measured points and their residuals, each at its coordinates.
-void drawSurfaceFit(Plot& plot, const host::ModelEntries& entries, const host::ModelSpec& model,
-                    const input::SurfaceData& data, const fit::FitResult& fit) {
-  const std::vector<double> fitted = fit::surfaceValues(entries, model, data.x, data.y, fit.fitted);
-  for (std::size_t i = 0; i < data.x.size(); ++i) plot.row({data.x[i], data.y[i], data.z[i], data.z[i] - fitted[i]});
-  plot.draw(model.prefix + " fitted to " + data.source);
-}
-
 template <class Fit>
 auto fitWithin(std::size_t points, const std::string& source, Fit&& run) {
   try {
@@ -129,21 +127,26 @@ auto fitWithin(std::size_t points, const std::string& source, Fit&& run) {
   }
 }
 
-// The measured points, then the fitted curve sampled densely over their
-// range.
-void drawFit(Plot& plot, const host::ModelEntries& entries, const host::ModelSpec& model,
-             const input::CurveData& data, const fit::FitResult& fit) {
-  for (std::size_t i = 0; i < data.t.size(); ++i) plot.row({data.t[i], data.y[i]});
-  plot.endDataSet();
-  const auto [low, high] = std::minmax_element(data.t.begin(), data.t.end());
-  constexpr int kSamples = 400;
-  std::vector<double> t;
-  for (int k = 0; k <= kSamples; ++k) t.push_back(*low + (*high - *low) * k / kSamples);
-  host::CurveCall call(entries, model, t);
-  call.sizeInit();
-  const auto y = call.evaluate(fit.fitted);
-  for (std::size_t i = 0; i < t.size(); ++i) plot.row({t[i], y[i]});
-  plot.draw(model.prefix + " fitted to " + data.source);
+// The files a fit writes besides standard output, each checked and begun
+// before the work: --report and --residuals.
+struct FitFiles {
+  std::optional<OutputFile> report, residuals;
+};
+
+FitFiles openFitFiles(const FitOptions& options) {
+  FitFiles files;
+  if (!options.residuals.empty()) {
+    if (options.residuals == "-" && !options.quiet) {
+      throw UsageError("--residuals -: standard output carries the report; add -q to send it elsewhere "
+                       "(and --report FILE to keep it)");
+    }
+    files.residuals.emplace("--residuals", options.residuals);
+  }
+  if (!options.reportFile.empty()) {
+    if (options.reportFile == "-") throw UsageError("--report -: the report goes to standard output anyway; give a file");
+    files.report.emplace("--report", options.reportFile);
+  }
+  return files;
 }
 
 // What a curve's fit and a surface's share: their data, a plot begun
@@ -154,7 +157,7 @@ void drawFit(Plot& plot, const host::ModelEntries& entries, const host::ModelSpe
 template <class Data>
 int report(const FitOptions& options, const host::ModelSpec& model, const Data& data, std::size_t points,
            const std::vector<fit::FitParameter>& parameters, const fit::FitResult& fit, const fit::Refit& refit,
-           std::ostream& out, const std::function<void()>& draw) {
+           std::ostream& out, FitFiles& files, const std::function<void(const FitStatistics&)>& draw) {
   const double level = parseLevel(options.level);
   FitStatistics statistics = fitStatistics(fit, points, data.sigma, level, options.absoluteSigma);
   statistics.source = data.source;
@@ -163,10 +166,14 @@ int report(const FitOptions& options, const host::ModelSpec& model, const Data& 
       return fit::profileIntervals(refit, parameters, fit, level, options.absoluteSigma);
     });
   }
-  writeChecked(out, options.json ? fitJson(model, fit, statistics)
-                                 : fitText(model, {data.source, points, !data.sigma.empty()}, fit, statistics));
-  flushChecked(out);
-  draw();
+  const std::string text = options.json ? fitJson(model, fit, statistics)
+                                        : fitText(model, {data.source, points, !data.sigma.empty()}, fit, statistics);
+  if (!options.quiet) {
+    writeChecked(out, text);
+    flushChecked(out);
+  }
+  if (files.report) files.report->write(out, text);
+  draw(statistics);
   return fit.converged ? kExitOk : kExitFailure;
 }
 
@@ -177,6 +184,7 @@ int runSurfaceFit(const FitOptions& options, const host::ModelSpec& model, std::
   const input::SurfaceData data = loadSurfaceData(options, model, freeCount(parameters), in);
   std::optional<Plot> plot;
   if (options.plot.requested()) plot.emplace(options.plot.path, PlotKind::surfaceFit);
+  FitFiles files = openFitFiles(options);
 
   const host::ModelModule module(modulePath(options.module));
   const host::ModelEntries entries = module.entries(model.prefix);
@@ -187,9 +195,15 @@ int runSurfaceFit(const FitOptions& options, const host::ModelSpec& model, std::
   const fit::Refit refit = [&](const std::vector<fit::FitParameter>& held) {
     return fit::fitSurface(entries, model, points, held, settings);
   };
-  return report(options, model, data, data.x.size(), parameters, fit, refit, out, [&] {
-    if (plot) drawSurfaceFit(*plot, entries, model, data, fit);
-  });
+  return report(options, model, data, data.x.size(), parameters, fit, refit, out, files,
+                [&](const FitStatistics& statistics) {
+                  const SurfaceFitPictures pictures(entries, model, data, fit, statistics, options.band);
+                  if (files.residuals) {
+                    pictures.writeResiduals(files.residuals->stream(out));
+                    files.residuals->commit(out);
+                  }
+                  if (plot) pictures.draw(*plot);
+                });
 }
 
 // A minimum of a curve's published data, all its parameters free, above
@@ -221,7 +235,11 @@ int runFit(const FitOptions& options, std::istream& in, std::ostream& out) {
   parseLevel(options.level);
   const input::CurveData data = loadData(options, model, freeCount(parameters), in);
   std::optional<Plot> plot;
-  if (options.plot.requested()) plot.emplace(options.plot.path, PlotKind::fit);
+  if (options.plot.requested()) {
+    const bool weighted = !data.sigma.empty();
+    plot.emplace(options.plot.path, PlotKind::fit, PlotStyle{weighted, options.band, weighted});
+  }
+  FitFiles files = openFitFiles(options);
 
   const host::ModelModule module(modulePath(options.module));
   const host::ModelEntries entries = module.entries(model.prefix);
@@ -238,9 +256,15 @@ int runFit(const FitOptions& options, std::istream& in, std::ostream& out) {
   const fit::Refit refit = [&](const std::vector<fit::FitParameter>& held) {
     return fit::fitModel(viaModule, fitData, held, settings);
   };
-  return report(options, model, data, data.t.size(), parameters, fit, refit, out, [&] {
-    if (plot) drawFit(*plot, entries, model, data, fit);
-  });
+  return report(options, model, data, data.t.size(), parameters, fit, refit, out, files,
+                [&](const FitStatistics& statistics) {
+                  const CurveFitPictures pictures(entries, model, data, fit, statistics, options.band);
+                  if (files.residuals) {
+                    pictures.writeResiduals(files.residuals->stream(out));
+                    files.residuals->commit(out);
+                  }
+                  if (plot) pictures.draw(*plot);
+                });
 }
 
 struct MinimaOptions {
@@ -283,7 +307,18 @@ void addFitCommands(CLI::App& app, Action* chosen) {
                 "chi-square reaches S0 (1 + F(P; 1, m - p)/(m - p))");
   fit->add_flag("--json", options->json, "Print one JSON object instead of the table");
   addPlotOption(fit, options->plot,
-                "Also plot data and fitted curve (a surface: the data and the residuals) to FILE.svg or FILE.png");
+                "Also plot the data, the fitted curve and the residuals (a surface: the data under the fitted "
+                "surface's contours, and the residuals) to FILE.svg, FILE.png or FILE.pdf");
+  fit->add_flag("--band", options->band,
+                "Add the pointwise confidence band of the fitted model at --level to the plot and the residuals' "
+                "file (delta method from the covariance)");
+  addValueOption(fit, "--residuals", options->residuals,
+                 "Also write each data point with its fitted value and residuals to FILE as CSV ('-': standard "
+                 "output, with -q)")
+      ->type_name("FILE");
+  addValueOption(fit, "--report", options->reportFile, "Also write the report (the table, or with --json the JSON) to FILE")
+      ->type_name("FILE");
+  fit->add_flag("-q,--quiet", options->quiet, "Do not print the report on standard output");
   addValueOption(fit, "--budget", options->budget,
                  "Model evaluations allowed, 1 to " + std::to_string(kMaxBudget) + " (default: " +
                      std::to_string(fit::kEvaluationsPerParameter) + " per parameter)")

@@ -107,7 +107,7 @@ void addGridCommand(CLI::App& app, Action* chosen) {
   addValueOption(grid, "--ny", options->ny, "Points along y (default 21)");
   addValueOption(grid, "--x", options->xRange, "x axis START:END (default -1:1)");
   addValueOption(grid, "--y", options->yRange, "y axis START:END (default -1:1)");
-  addPlotOption(grid, options->plot, "Also draw a heat map to FILE.svg or FILE.png");
+  addPlotOption(grid, options->plot, "Also draw a heat map to FILE.svg, FILE.png or FILE.pdf");
   grid->callback([options, chosen] {
     *chosen = [options](std::istream&, std::ostream& out) { return runGrid(*options, out); };
   });

@@ -14,17 +14,14 @@
 
 #include "input/DisplayText.h"
 #include "input/FilePath.h"
+#include "modelhost/GnuplotProcess.h"
 #include "modelhost/NumberFormat.h"
 #include "modelhost/TemporaryFiles.h"
 #include "modelhost/UsageError.h"
 
 #if !defined(_WIN32)
-#  include <fcntl.h>
-#  include <spawn.h>
 #  include <sys/stat.h>
-#  include <sys/wait.h>
 #  include <unistd.h>
-extern char** environ;
 #endif
 
 namespace modelhost {
@@ -39,45 +36,100 @@ std::string lower(std::string text) {
   return text;
 }
 
-#if !defined(_WIN32)
 // gnuplot skips NaN points; infinities would upset its autoscaling.
 std::string plotNumber(double value) { return std::isfinite(value) ? formatDouble(value) : "NaN"; }
 
-// The whole script: fixed text, chosen by kind and format only. ARG1 is
-// the output file, ARG2 the data file, ARG3 the title. Both files are
-// absolute paths, so gnuplot never reads them as '<command' or '|command'.
-std::string script(PlotKind kind, PlotFormat format) {
-  const std::string size = kind == PlotKind::surfaceFit ? "1200,550" : "900,600";
-  std::string text = format == PlotFormat::svg
-                         ? "set terminal svg size " + size + " dynamic background rgb 'white'\n"
-                         : "set terminal png size " + size + "\n";
+// The terminal for a format: the cairo ones for png and pdf, which
+// Debian's gnuplot-nox has; svg's own. A gnuplot without the terminal
+// says so and what to install, before it draws anything.
+std::string terminal(PlotKind kind, PlotFormat format) {
+  const bool wide = kind == PlotKind::surfaceFit;
+  const bool tall = kind == PlotKind::fit;  // two panels, one above the other
+  const std::string pixels = wide ? "1200,550" : tall ? "900,760" : "900,600";
+  std::string name, size;
+  switch (format) {
+    case PlotFormat::svg:
+      return "set terminal svg size " + pixels + " dynamic background rgb 'white'\n";
+    case PlotFormat::png:
+      name = "pngcairo";
+      size = pixels;
+      break;
+    case PlotFormat::pdf:
+      name = "pdfcairo";
+      size = wide ? "12in,5.5in" : tall ? "9in,7.6in" : "9in,6in";
+      break;
+  }
+  return "if (strstrt(' '.GPVAL_TERMINALS.' ', ' " + name + " ') == 0) {\n"
+         "  print 'this gnuplot has no " + name + " terminal, which ." + (format == PlotFormat::pdf ? "pdf" : "png") +
+         " plots need: install a gnuplot built with cairo (Debian: gnuplot-nox)'\n"
+         "  exit status 3\n"
+         "}\n"
+         "set terminal " + name + " size " + size + " background rgb 'white'\n";
+}
+
+// A fit's two panels: above, the data (with error bars), the band and the
+// fitted curve; below, the residuals with their zero line. The margins are
+// fixed so that both panels share the t axis; the key sits to the right,
+// outside the axes, where it hides no point.
+std::string fitScript(PlotStyle style) {
+  std::string text =
+      "set multiplot title ARG3.\"\\n\".ARG4 noenhanced\n"
+      "set lmargin at screen 0.11\nset rmargin at screen 0.72\n"
+      "set grid\nset key outside right top\n"
+      "set tmargin at screen 0.88\nset bmargin at screen 0.40\n"
+      "set xlabel 't'\nset ylabel 'y'\nset format x ''\nunset xlabel\n"
+      "plot ";
+  if (style.band) {
+    text += "ARG2 index 1 using 1:3:4 with filledcurves fillcolor rgb '#b8cce4' fillstyle solid 0.6 noborder "
+            "title ARG5, \\\n     ";
+  }
+  text += style.errorBars ? "ARG2 index 0 using 1:2:3 with yerrorbars pointtype 7 pointsize 0.6 title 'data', \\\n"
+                          : "ARG2 index 0 using 1:2 with points pointtype 7 pointsize 0.6 title 'data', \\\n";
+  text +=
+      "     ARG2 index 1 using 1:2 with lines linewidth 2 linecolor rgb '#c0392b' title 'fitted model'\n"
+      // The residuals over the same t range as the points above them.
+      "set xrange [GPVAL_X_MIN:GPVAL_X_MAX]\nset offsets 0, 0, graph 0.05, graph 0.05\n"
+      "set tmargin at screen 0.36\nset bmargin at screen 0.09\n"
+      "set format x\nset xlabel 't'\n";
+  text += style.weightedResiduals ? "set ylabel 'weighted residual (y - f)/sigma'\n" : "set ylabel 'residual y - f'\n";
+  text +=
+      "plot ARG2 index 2 using 1:2 with points pointtype 7 pointsize 0.6 title 'residuals', \\\n"
+      "     0 with lines linecolor rgb 'black' dashtype 2 title 'zero'\n"
+      "unset multiplot\n";
+  return text;
+}
+
+// The whole script: fixed text, chosen by kind, format and style only.
+// ARG1 is the output file, ARG2 the data file, ARG3 the title, ARG4 the
+// summary line, ARG5 the band's name. Both files are absolute paths, so
+// gnuplot never reads them as '<command' or '|command'; the texts are
+// string values, never parsed as commands.
+std::string script(PlotKind kind, PlotFormat format, PlotStyle style) {
+  std::string text = terminal(kind, format);
   text += "set output ARG1\n";
   if (kind == PlotKind::surfaceFit) {
-    // Scattered points, each a coloured dot: the data, and beside them the
-    // residuals.
+    // Scattered points, each a coloured dot: the data under the fitted
+    // surface's contour lines, and beside them the residuals.
     text +=
-        "set multiplot layout 1,2 title ARG3 noenhanced\n"
+        "set multiplot layout 1,2 title ARG3.\"\\n\".ARG4 noenhanced\n"
         "set xlabel 'x'\nset ylabel 'y'\nset view map\nset palette rgbformulae 33,13,10\n"
-        "set title 'data z'\n"
-        "splot ARG2 using 1:2:3 with points pointtype 5 pointsize 0.6 palette notitle\n"
+        "set key bottom center outside noenhanced\n"
+        "set title 'data z, contours of the fitted surface'\n"
+        "set contour base\nset cntrparam levels auto 10\nunset clabel\n"
+        "splot ARG2 index 0 using 1:2:3 with points pointtype 5 pointsize 0.6 palette nocontours notitle, \\\n"
+        "      ARG2 index 1 using 1:2:3 with lines nosurface linecolor rgb 'black' title 'fitted surface'\n"
+        "unset contour\n"
         "set title 'residuals: data - fitted model'\n"
-        "splot ARG2 using 1:2:4 with points pointtype 5 pointsize 0.6 palette notitle\n"
+        "splot ARG2 index 0 using 1:2:4 with points pointtype 5 pointsize 0.6 palette notitle\n"
         "unset multiplot\n";
     return text;
   }
-  text += "set title ARG3 noenhanced\n";
-  if (kind == PlotKind::fit) {
-    text +=
-        // Outside the axes, where it hides no point of any data set.
-        "set xlabel 't'\nset ylabel 'y'\nset key outside right top\nset grid\n"
-        "plot ARG2 index 0 using 1:2 with points pointtype 7 title 'data', \\\n"
-        "     ARG2 index 1 using 1:2 with lines linewidth 2 title 'fitted model'\n";
-  } else {
-    text +=
-        "set xlabel 'x'\nset ylabel 'y'\nset cblabel 'z'\nset view map\n"
-        "set palette rgbformulae 33,13,10\n"
-        "splot ARG2 using 1:2:3 with pm3d notitle\n";
-  }
+  if (kind == PlotKind::fit) return text + fitScript(style);
+  text +=
+      "set title ARG3 noenhanced\n"
+      "set xlabel 'x'\nset ylabel 'y'\nset cblabel 'z'\nset view map\n"
+      "set palette rgbformulae 33,13,10\n"
+      "splot ARG2 using 1:2:3 with pm3d notitle\n";
   return text;
 }
 
@@ -102,6 +154,7 @@ fs::path throughLinks(const std::string& path, const std::string& shown) {
   return target;
 }
 
+#if !defined(_WIN32)
 // In a directory with the sticky bit (/tmp) only the file's owner, the
 // directory's owner or root may replace a file: found out before the work
 // rather than when the finished plot is renamed into place.
@@ -115,88 +168,28 @@ void refuseStickyReplacement(const fs::path& target, const std::string& shown) {
   }
 }
 
-// gnuplot as posix_spawnp would find it, looked up before the work.
-std::string findGnuplot() {
-  const char* variable = std::getenv("PATH");
-  std::istringstream directories(variable ? variable : "/usr/local/bin:/usr/bin:/bin");
-  for (std::string directory; std::getline(directories, directory, ':');) {
-    if (directory.empty()) continue;
-    const std::string candidate = directory + "/gnuplot";
-    std::error_code error;
-    if (fs::is_regular_file(candidate, error) && access(candidate.c_str(), X_OK) == 0) {
-      return candidate;
-    }
-  }
-  throw PlotError("gnuplot not found; install it with: apt-get install gnuplot-nox");
-}
-
-// The last line gnuplot wrote that says something, for the message.
-std::string lastLine(const std::string& text) {
-  std::string last;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.find_first_not_of(" \t\r^") != std::string::npos) last = line;
-  }
-  return last;
-}
-
-// Runs gnuplot without a shell; its standard error is kept for the
-// message when it fails.
-void runGnuplot(const std::string& program, const std::vector<std::string>& arguments) {
-  std::vector<char*> argv{const_cast<char*>("gnuplot")};
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-
-  int pipeEnds[2];
-  if (pipe2(pipeEnds, O_CLOEXEC) != 0) throw PlotError("cannot start gnuplot: " + input::errnoText(errno));
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
-  // The child starts with the signal mask the program had, whatever is
-  // held back while it is registered.
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  pid_t pid = 0;
-  int error = 0;
-  startTemporaryFilesWriter([&](const sigset_t& childMask) -> long {
-    posix_spawnattr_setsigmask(&attributes, &childMask);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-    error = posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
-    return error == 0 ? pid : 0;
-  });
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipeEnds[1]);
-  if (error != 0) {
-    close(pipeEnds[0]);
-    throw PlotError("cannot start gnuplot: " + input::errnoText(error));
-  }
-
-  std::string messages;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    messages.append(buffer, static_cast<std::size_t>(got));
-    // Only the end matters; a chatty gnuplot must not fill memory.
-    if (messages.size() > 65536) messages.erase(0, messages.size() - 4096);
-  }
-  close(pipeEnds[0]);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  clearTemporaryFilesWriter();
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
-  const std::string said = lastLine(messages);
-  std::string reason = WIFSIGNALED(status) ? "gnuplot was killed by signal " + std::to_string(WTERMSIG(status))
-                                           : "gnuplot failed";
-  if (!said.empty()) reason += ": " + input::printable(said, 200);
-  throw PlotError(reason);
-}
+#else
+// Windows has no sticky directories; a file that cannot be replaced is
+// found out when the plot is moved into place.
+void refuseStickyReplacement(const fs::path&, const std::string&) {}
 #endif
+
+// A path as UTF-8, the form gnuplot's arguments take here.
+std::string utf8(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+// fopen for a path as the system names it (wide on Windows).
+std::FILE* openFile(const fs::path& path, const char* mode) {
+#if defined(_WIN32)
+  const std::wstring wideMode(mode, mode + std::strlen(mode));
+  return _wfopen(path.c_str(), wideMode.c_str());
+#else
+  return std::fopen(path.c_str(), mode);
+#endif
+}
+
 
 }  // namespace
 
@@ -209,32 +202,25 @@ PlotFormat plotFormat(const std::string& path) {
   };
   if (endsIn(".svg")) return PlotFormat::svg;
   if (endsIn(".png")) return PlotFormat::png;
-  throw UsageError("--plot " + input::pathText(path) + ": the file name must end in .svg or .png");
+  if (endsIn(".pdf")) return PlotFormat::pdf;
+  throw UsageError("--plot " + input::pathText(path) + ": the file name must end in .svg, .png or .pdf");
 }
 
 #if defined(_WIN32)
+// The Windows build's help does not offer --plot (most Windows systems
+// have no gnuplot), but a gnuplot.exe on the PATH is used.
 bool plotsAvailable() { return false; }
-
-struct Plot::State {};
-
-Plot::Plot(const std::string& path, PlotKind) {
-  throw UsageError("--plot " + input::pathText(path) +
-                   ": this build of modelhost does not draw plots (they need gnuplot, which it does not run)");
-}
-Plot::~Plot() = default;
-void Plot::row(std::initializer_list<double>) {}
-void Plot::endRow() {}
-void Plot::endDataSet() {}
-void Plot::draw(const std::string&) {}
 #else
 bool plotsAvailable() { return true; }
+#endif
 
 struct Plot::State {
   std::string shown;  // the target, for messages
   fs::path target;
   PlotFormat format;
   PlotKind kind;
-  std::string gnuplot;
+  PlotStyle style;
+  fs::path gnuplot;
   std::unique_ptr<TemporaryFile> script, data, partial;
   std::FILE* dataStream = nullptr;
   std::string buffer;
@@ -250,8 +236,18 @@ struct Plot::State {
   }
 };
 
-Plot::Plot(const std::string& path, PlotKind kind) : state_(std::make_unique<State>()) {
+Plot::Plot(const std::string& path, PlotKind kind, PlotStyle style) : state_(std::make_unique<State>()) {
   State& s = *state_;
+  s.style = style;
+#if defined(_WIN32)
+  // Refused before the path is looked at, as where plots are not drawn at all.
+  s.gnuplot = findGnuplot();
+  if (s.gnuplot.empty()) {
+    throw UsageError("--plot " + input::pathText(path) +
+                     ": this build of modelhost does not draw plots without a gnuplot on the PATH (it found no "
+                     "gnuplot.exe there)");
+  }
+#endif
   s.shown = input::pathText(path);
   s.format = plotFormat(path);
   s.kind = kind;
@@ -263,7 +259,9 @@ Plot::Plot(const std::string& path, PlotKind kind) : state_(std::make_unique<Sta
   }
   if (fs::is_directory(s.target, error)) throw UsageError("--plot " + s.shown + " is a directory");
   refuseStickyReplacement(s.target, s.shown);
+#if !defined(_WIN32)
   s.gnuplot = findGnuplot();
+#endif
 
   const std::string name = s.target.filename().string();
   try {
@@ -275,12 +273,12 @@ Plot::Plot(const std::string& path, PlotKind kind) : state_(std::make_unique<Sta
                      input::errnoText(failure.code().value()));
   }
   {
-    std::FILE* file = std::fopen(s.script->path().c_str(), "wb");
-    const std::string text = script(kind, s.format);
+    std::FILE* file = openFile(s.script->path(), "wb");
+    const std::string text = script(kind, s.format, style);
     const bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
     if (!file || std::fclose(file) != 0 || !written) s.fail(errno);
   }
-  s.dataStream = std::fopen(s.data->path().c_str(), "wb");
+  s.dataStream = openFile(s.data->path(), "wb");
   if (!s.dataStream) s.fail(errno);
 }
 
@@ -304,15 +302,15 @@ void Plot::endRow() { state_->buffer += '\n'; }
 
 void Plot::endDataSet() { state_->buffer += "\n\n"; }
 
-void Plot::draw(const std::string& title) {
+void Plot::draw(const std::string& title, const std::string& summary, const std::string& bandName) {
   State& s = *state_;
   s.flush();
   errno = 0;
   const int closed = std::fclose(s.dataStream);
   s.dataStream = nullptr;
   if (closed != 0) s.fail(errno);
-  runGnuplot(s.gnuplot, {"-c", s.script->path().string(), s.partial->path().string(),
-                         s.data->path().string(), input::printable(title, 200)});
+  runGnuplot(s.gnuplot, {"-c", utf8(s.script->path()), utf8(s.partial->path()), utf8(s.data->path()), input::printable(title, 200),
+                         input::printable(summary, 200), input::printable(bandName, 80)});
   std::error_code error;
   if (fs::file_size(s.partial->path(), error) == 0 || error) {
     throw PlotError("gnuplot wrote no plot for " + s.shown);
@@ -323,6 +321,4 @@ void Plot::draw(const std::string& title) {
     throw PlotError("cannot write " + s.shown + ": " + input::errnoText(failure.code().value()));
   }
 }
-#endif
-
 }  // namespace modelhost

@@ -1,7 +1,8 @@
 // Plots drawn by gnuplot for modelhost fit and grid: the files written and
 // nothing else, what gnuplot is given, gnuplot missing or failing, and no
-// outside text read as gnuplot commands. (The Windows build refuses --plot,
-// which the program's own tests check.)
+// outside text read as gnuplot commands. (The Windows build refuses --plot
+// without a gnuplot.exe on the PATH, which the program's own tests check;
+// FitPicturesTest runs one there.)
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -158,6 +159,22 @@ std::vector<std::string> fileLines(const fs::path& path) {
   return result;
 }
 
+// Data set k of a gnuplot data file: the lines between the k-th and the
+// next pair of blank lines.
+std::vector<std::string> dataSet(const std::vector<std::string>& lines, std::size_t k) {
+  std::vector<std::string> set;
+  std::size_t index = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].empty() && i + 1 < lines.size() && lines[i + 1].empty()) {
+      ++index;
+      ++i;
+      continue;
+    }
+    if (index == k) set.push_back(lines[i]);
+  }
+  return set;
+}
+
 TEST(Plot, GnuplotGetsTheNumbersAsDataAndTheTitleAsAnArgument) {
   // A stand-in gnuplot keeps what it was given: the data file (ARG2) and
   // the title (ARG3); it writes the plot (ARG1) so that modelhost succeeds.
@@ -189,9 +206,10 @@ TEST(Plot, GnuplotGetsTheNumbersAsDataAndTheTitleAsAnArgument) {
   EXPECT_EQ(blocks[1].rfind("0.5 -1 ", 0), 0u);
   EXPECT_EQ(fileLines(title), std::vector<std::string>{heatMap.prefix + " on a 3 x 2 grid"});
 
-  // A fit: the measured points, two blank lines, 401 points of the curve.
-  // The title names the data file, shown as messages show it. The points
-  // are the curve's own at its published abscissae.
+  // A fit: the measured points, two blank lines, 401 points of the curve,
+  // two blank lines, the residuals at the measured points. The title names
+  // the data file, shown as messages show it. The points are the curve's
+  // own at its published abscissae.
   const host::ModelSpec& curve = aCurve();
   const std::size_t measuredPoints = curve.abscissae.size();
   const std::string first = printedNumber(curve.abscissae.front()), last = printedNumber(curve.abscissae.back());
@@ -201,13 +219,17 @@ TEST(Plot, GnuplotGetsTheNumbersAsDataAndTheTitleAsAnArgument) {
                                                   (directory / "f.svg").string()});
   ASSERT_EQ(fit.status, 0) << fit.err;
   const auto lines = fileLines(data);
-  ASSERT_EQ(lines.size(), measuredPoints + 2 + 401);
+  ASSERT_EQ(lines.size(), measuredPoints + 2 + 401 + 2 + measuredPoints);
   EXPECT_EQ(lines[0],
             first + " " + printedNumber(testing_support::referenceValue(curve, host::startValues(curve),
                                                                          curve.abscissae.front())));
   EXPECT_EQ(lines[measuredPoints], "");
   EXPECT_EQ(lines[measuredPoints + 1], "");
   EXPECT_EQ(lines[measuredPoints + 2].substr(0, first.size() + 1), first + " ");
+  EXPECT_EQ(lines[measuredPoints + 2 + 400].substr(0, last.size() + 1), last + " ");
+  EXPECT_EQ(lines[measuredPoints + 2 + 401], "");
+  EXPECT_EQ(lines[measuredPoints + 2 + 402], "");
+  EXPECT_EQ(lines[measuredPoints + 2 + 403].substr(0, first.size() + 1), first + " ");
   EXPECT_EQ(lines.back().substr(0, last.size() + 1), last + " ");
   EXPECT_EQ(fileLines(title),
             std::vector<std::string>{curve.prefix + " fitted to '" + (directory / "m?[1m.csv").string() + "'"});
@@ -238,7 +260,7 @@ TEST(Plot, GnuplotGetsTheNumbersAsDataAndTheTitleAsAnArgument) {
   arguments.insert(arguments.end(), fitCase->surfaceFit->arguments.begin(), fitCase->surfaceFit->arguments.end());
   const Outcome surface = runWithPath(fake.string(), arguments);
   ASSERT_EQ(surface.status, 0) << surface.err << surface.out;
-  const auto rows = fileLines(data);
+  const auto rows = dataSet(fileLines(data), 0);
   ASSERT_EQ(rows.size(), 7u);
   const std::string point = "1 1 " + printedNumber(testing_support::referenceValue(fitted, exact, 1, 1)) + " ";
   EXPECT_EQ(rows[3].substr(0, point.size()), point);
@@ -281,7 +303,7 @@ TEST(Plot, ASurfaceFitsPlotHoldsEveryPointWithItsResidual) {
   const Outcome plotted = runWithPath(fake.string(), arguments);
   ASSERT_EQ(plotted.status, 0) << plotted.err;
 
-  const std::vector<std::string> csv = fileLines(points), rows = fileLines(data);
+  const std::vector<std::string> csv = fileLines(points), rows = dataSet(fileLines(data), 0);
   ASSERT_EQ(rows.size(), csv.size() - 1);  // (the CSV has its header)
   int positive = 0, negative = 0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
