@@ -224,11 +224,15 @@ class MeasuredDataParser {
     }
   }
 
-  // Names the quantities where the columns are theirs in order, and says
+  // Names the quantities where the columns are theirs, in order, and says
   // what a decimal comma does to a comma-separated line.
   InputError fieldCountError(int number, std::size_t found) const {
     std::string message = where(number) + ": expected " + std::to_string(fieldCount_) + " columns";
-    if (read_.columns.size() == fieldCount_ && (read_.plain() || read_.columns.front().header.empty())) {
+    bool inOrder = read_.columns.size() == fieldCount_;
+    for (std::size_t k = 0; inOrder && k < read_.columns.size(); ++k) {
+      inOrder = read_.columns[k].position == static_cast<int>(k) + 1;
+    }
+    if (inOrder) {
       for (const ColumnRead& column : read_.columns) {
         message += &column == &read_.columns.front() ? ' ' : ',';
         message += column.quantity;

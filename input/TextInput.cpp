@@ -74,8 +74,7 @@ class LineSplitter {
     if (!pending_.empty() && pending_.back() == '\r' && data < end) {
       lineEnd_ = *data == '\n' ? '\n' : '\r';
       if (lineEnd_ == '\r') {
-        // That \r ended the pending line.
-        pending_.pop_back();
+        // That \r ended the pending line; emit takes it off.
         emit(pending_);
         pending_.clear();
       }
