@@ -4,10 +4,12 @@
 
 namespace input {
 
-Separator findSeparator(std::string_view line) {
+Separator findSeparator(std::string_view line, bool decimalComma) {
   if (line.find('\t') != std::string_view::npos) return Separator::tab;
   if (line.find(';') != std::string_view::npos) return Separator::semicolon;
-  if (line.find(',') != std::string_view::npos) return Separator::comma;
+  const std::string_view text = trimBlanks(line);
+  if (decimalComma && text.find(' ') != std::string_view::npos) return Separator::blanks;
+  if (text.find(',') != std::string_view::npos) return Separator::comma;
   return Separator::blanks;
 }
 

@@ -13,7 +13,9 @@ enum class Separator { comma, tab, semicolon, blanks };
 // The separator of a file whose first data line is this: a tab if it holds
 // one, else ';', else ',', else runs of blanks. In that order because a
 // tab-separated or ';'-separated line may hold commas inside its numbers.
-Separator findSeparator(std::string_view line);
+// Where ',' is the decimal mark, blanks come before ',': a comma then
+// separates only a line with no blank between its fields.
+Separator findSeparator(std::string_view line, bool decimalComma = false);
 
 // "comma", "tab", "semicolon", "blanks".
 const char* separatorName(Separator separator);

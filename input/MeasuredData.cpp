@@ -102,7 +102,7 @@ class MeasuredDataParser {
 
   // Returns whether the line was a header.
   bool start(int number, std::string_view text) {
-    const Separator separator = findSeparator(text);
+    const Separator separator = findSeparator(text, choices_.decimalComma);
     if (choices_.decimalComma && separator == Separator::comma) {
       throw InputError(where(number) + ": --decimal-comma reads files whose columns ';' (or tabs or blanks) "
                        "separate, and this one is separated by ','");

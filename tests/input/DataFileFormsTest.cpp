@@ -53,6 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         Form{"Tab", "t\ty\tsigma\n0\t0.844\t0.01\n10\t0.908\t0.02\n20\t0.932\t0.04\n", {}},
         Form{"TabWithABlankInAName", "t\tmean y\tsigma\n0\t0.844\t0.01\n10\t0.908\t0.02\n20\t0.932\t0.04\n",
              columns("y=Mean Y")},
+        Form{"BlanksWithDecimalComma", "t y sigma\n0 0,844  0,01\n10 0,908 0,02\n 20 0,932 0,04\n", kDecimalComma},
+        Form{"BlanksWithDecimalCommaNoHeader", "0 0,844  0,01\n10 0,908 0,02\n 20 0,932 0,04\n", {"", true, true}},
         Form{"TabWithDecimalComma", "t\ty\tsigma\n0\t0,844\t0,01\n10\t0,908\t0,02\n20\t0,932\t0,04\n", kDecimalComma},
         Form{"Semicolon", "t;y;sigma\n0;0.844;0.01\n10;0.908;0.02\n20;0.932;0.04\n", {}},
         Form{"SemicolonDecimalComma", "t;y;sigma\n0;0,844;0,01\n10;0,908;0,02\n20;0,932;0,04\n", kDecimalComma},
