@@ -83,21 +83,19 @@ class MeasuredDataParser {
   bool numbersOnly(const std::vector<std::string_view>& fields) {
     if (fields.empty()) return false;
     for (std::string_view field : fields) {
-      if (!parseField(field)) return false;
+      if (parseNumber(field).problem != NumberProblem::none) return false;
     }
     return true;
   }
 
-  std::optional<double> parseField(std::string_view field) {
-    if (choices_.decimalComma) {
-      if (field.find('.') != std::string_view::npos) return std::nullopt;
-      scratch_.assign(field);
-      std::replace(scratch_.begin(), scratch_.end(), ',', '.');
-      field = scratch_;
-    }
-    const ParsedNumber parsed = parseDecimal(field);
-    if (parsed.problem != NumberProblem::none) return std::nullopt;
-    return parsed.value;
+  // The field as a number in the file's decimal mark: with --decimal-comma
+  // its ',' read as a point, and a point in it no number.
+  ParsedNumber parseNumber(std::string_view field) {
+    if (!choices_.decimalComma) return parseDecimal(field);
+    if (field.find('.') != std::string_view::npos) return {0, NumberProblem::notANumber};
+    scratch_.assign(field);
+    std::replace(scratch_.begin(), scratch_.end(), ',', '.');
+    return parseDecimal(scratch_);
   }
 
   // Returns whether the line was a header.
@@ -252,13 +250,7 @@ class MeasuredDataParser {
       throw InputError(where(number) + ": " + name + " " + inputText(field) +
                        " has a decimal point, but --decimal-comma reads ',' as the decimal mark");
     }
-    std::string_view text = field;
-    if (choices_.decimalComma) {
-      scratch_.assign(field);
-      std::replace(scratch_.begin(), scratch_.end(), ',', '.');
-      text = scratch_;
-    }
-    const ParsedNumber parsed = parseDecimal(text);
+    const ParsedNumber parsed = parseNumber(field);
     if (parsed.problem == NumberProblem::none) return parsed.value;
     if (!choices_.decimalComma && parsed.problem == NumberProblem::notANumber && looksLikeDecimalComma(field, scratch_)) {
       throw InputError(where(number) + ": " + inputText(field) + kDecimalCommaAdvice);
