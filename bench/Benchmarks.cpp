@@ -3,7 +3,8 @@
 // arrays. fit/<Model> and fit_reference/<Model>: a whole fit on the
 // built-in data through the module, and the same fit (Eigen's
 // Levenberg-Marquardt, as modelhost fit runs it) calling the reference
-// formula directly. All report items_per_second.
+// formula directly. read/curve/<n>, read/surface/<n>: a data file read
+// (bench/BenchReading.h). All report items_per_second.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -12,6 +13,7 @@
 
 #include "bench/BenchCalls.h"
 #include "bench/BenchFits.h"
+#include "bench/BenchReading.h"
 #include "host/ModelCatalog.h"
 
 namespace {
@@ -147,6 +149,7 @@ int main(int argc, char** argv) {
       }
     }
   }
+  bench::registerReading();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -17,18 +17,20 @@ CurveData curveData(MeasuredData data) {
 
 }  // namespace
 
-CurveData parseCurveData(std::string_view content, const std::string& source) {
-  return curveData(parseMeasuredData(content, source, kColumns));
+CurveData parseCurveData(std::string_view content, const std::string& source, const DataChoices& choices,
+                         ColumnsRead* read) {
+  return curveData(parseMeasuredData(content, source, kColumns, choices, read));
 }
 
-CurveData readCurveData(const std::string& path, std::istream& standardInput) {
-  return curveData(readMeasuredData(path, standardInput, kColumns));
+CurveData readCurveData(const std::string& path, std::istream& standardInput, const DataChoices& choices,
+                        ColumnsRead* read) {
+  return curveData(readMeasuredData(path, standardInput, kColumns, choices, read));
 }
 
-CurveData builtinCurveData(const std::string& file) {
+CurveData builtinCurveData(const std::string& file, ColumnsRead* read) {
   const auto text = builtinData(file);
   if (!text) throw std::logic_error("no built-in data " + file);
-  return parseCurveData(*text, "built-in data/" + file);
+  return parseCurveData(*text, "built-in data/" + file, {}, read);
 }
 
 }  // namespace input

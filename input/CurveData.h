@@ -1,11 +1,13 @@
-// Measured points for a curve fit: CSV with the header t,y, or t,y,sigma
-// for points with known standard deviations.
+// Measured points for a curve fit: a table with the columns t,y, or
+// t,y,sigma for points with known standard deviations (MeasuredData.h
+// says how it is read).
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "input/DataLayout.h"
 #include "input/TextInput.h"
 
 namespace input {
@@ -22,13 +24,15 @@ struct CurveData {
 // source and line for a missing header, a missing or extra column, a value
 // that is not a finite number (saying why), or a sigma that is not
 // positive; InputMemoryError when memory runs out.
-CurveData parseCurveData(std::string_view content, const std::string& source);
+CurveData parseCurveData(std::string_view content, const std::string& source, const DataChoices& choices = {},
+                         ColumnsRead* read = nullptr);
 
 // The same from a file, or from standardInput when path is "-", read line
 // by line: what it holds in memory is the points, 8 bytes a number.
-CurveData readCurveData(const std::string& path, std::istream& standardInput);
+CurveData readCurveData(const std::string& path, std::istream& standardInput, const DataChoices& choices = {},
+                        ColumnsRead* read = nullptr);
 
 // A curve's published data, built in from data/<file>.
-CurveData builtinCurveData(const std::string& file);
+CurveData builtinCurveData(const std::string& file, ColumnsRead* read = nullptr);
 
 }  // namespace input

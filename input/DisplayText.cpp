@@ -41,6 +41,25 @@ bool isControl(std::uint32_t codePoint) {
   return codePoint < 0x20 || (codePoint >= 0x7f && codePoint <= 0x9f);
 }
 
+// A character a terminal would act on, or a byte that is not text, written
+// as C and JSON write it: a tab as \t, others by their code.
+void appendEscaped(std::string& shown, std::uint32_t value, bool byte) {
+  static const char kHex[] = "0123456789abcdef";
+  switch (value) {
+    case '\t': shown += "\\t"; return;
+    case '\n': shown += "\\n"; return;
+    case '\r': shown += "\\r"; return;
+    default: break;
+  }
+  if (byte || value < 0x80) {
+    shown += "\\x";
+  } else {
+    shown += "\\u00";
+  }
+  shown += kHex[(value >> 4) & 0xf];
+  shown += kHex[value & 0xf];
+}
+
 }  // namespace
 
 std::string printable(std::string_view text, std::size_t limit) {
@@ -50,9 +69,12 @@ std::string printable(std::string_view text, std::size_t limit) {
   while (at < text.size() && characters < limit) {
     std::uint32_t codePoint = 0;
     const std::size_t length = utf8Sequence(text, at, codePoint);
-    if (length == 0 || isControl(codePoint)) {
-      shown += '?';
-      at += length == 0 ? 1 : length;
+    if (length == 0) {
+      appendEscaped(shown, static_cast<unsigned char>(text[at]), true);
+      ++at;
+    } else if (isControl(codePoint)) {
+      appendEscaped(shown, codePoint, false);
+      at += length;
     } else {
       shown.append(text.substr(at, length));
       at += length;

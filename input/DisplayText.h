@@ -10,8 +10,10 @@
 namespace input {
 
 // The text with every control character (C0, DEL, C1) and every byte that
-// is not part of well-formed UTF-8 shown as '?', cut after limit characters
-// with "..." marking the cut.
+// is not part of well-formed UTF-8 shown escaped, so that the cause of a
+// refusal stays visible: \t, \n, \r, other C0 and DEL as \x1b, C1 as
+// \u009b, a stray byte as \xff. Cut after limit characters (an escape is
+// one) with "..." marking the cut.
 std::string printable(std::string_view text, std::size_t limit);
 
 // A value from the input, quoted, at most 60 characters of it.

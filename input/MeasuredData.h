@@ -1,13 +1,16 @@
-// Measured points for a fit: CSV whose header names its columns (t,y for a
-// curve, x,y,z for a surface), optionally followed by sigma, the points'
-// standard deviations. Read line by line: what it holds in memory is the
-// points, 8 bytes a number.
+// Measured points for a fit: a table whose header names its columns (t,y
+// for a curve, x,y,z for a surface, and optionally sigma, the points'
+// standard deviations), separated by commas, tabs, semicolons or blanks;
+// or columns chosen by name or position (DataChoices). Read line by line:
+// what it holds in memory is the points, 8 bytes a number.
 #pragma once
 
 #include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "input/DataLayout.h"
 
 namespace input {
 
@@ -17,16 +20,23 @@ struct MeasuredData {
   std::vector<double> sigma;                 // empty unless the file has the sigma column
 };
 
-// Blank lines and '#' lines are skipped, blanks around values ignored.
-// Throws InputError naming the source and line for a missing header, a
-// missing or extra column, a value that is not a finite number (saying
-// why), or a sigma that is not positive; InputMemoryError when memory
-// runs out.
+// Blank lines and '#' lines are skipped. The first other line fixes the
+// separator (DataLine.h) and is the header, its names matched to names
+// and sigma in any case and order, blanks and double quotes around them
+// ignored; unless the choices read it, numbers, by position. Blanks and
+// double quotes around values are ignored. Throws InputError naming the
+// source and line for a missing header or column, a header column that is
+// none of the names (unless --columns chose the columns), a missing or
+// extra field, a value that is not a finite number (saying why, a decimal
+// comma by name), or a sigma that is not positive; InputMemoryError when
+// memory runs out. When read is given it gets which columns were read.
 MeasuredData parseMeasuredData(std::string_view content, const std::string& source,
-                               const std::vector<std::string>& names);
+                               const std::vector<std::string>& names, const DataChoices& choices = {},
+                               ColumnsRead* read = nullptr);
 
 // The same from a file, or from standardInput when path is "-".
 MeasuredData readMeasuredData(const std::string& path, std::istream& standardInput,
-                              const std::vector<std::string>& names);
+                              const std::vector<std::string>& names, const DataChoices& choices = {},
+                              ColumnsRead* read = nullptr);
 
 }  // namespace input

@@ -9,9 +9,11 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The text without its one optional '+', which from_chars does not take;
-// nothing when a second sign follows ("+-5" would otherwise be read as -5).
+// The text without the blanks around it and its one optional '+', which
+// from_chars does not take; nothing when a second sign follows ("+-5"
+// would otherwise be read as -5).
 std::optional<std::string_view> withoutPlus(std::string_view text) {
+  text = trimBlanks(text);
   if (!text.empty() && text.front() == '+') {
     text.remove_prefix(1);
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) return std::nullopt;

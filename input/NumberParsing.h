@@ -1,5 +1,6 @@
 // Strict number parsing for everything a person types or a file holds: one
-// decimal syntax for every numeric option and value.
+// decimal syntax for every numeric option and value, blanks around it
+// allowed.
 #pragma once
 
 #include <optional>
@@ -22,10 +23,10 @@ struct ParsedNumber {
   NumberProblem problem = NumberProblem::none;
 };
 
-// A decimal number, the whole text and nothing else: an optional sign ('+'
-// or '-', one of them), digits with an optional point, an optional
-// exponent. No hex, no inf or nan, no surrounding blanks. Subnormal values
-// are numbers.
+// A decimal number, the whole text and nothing else but blanks (spaces and
+// tabs) around it: an optional sign ('+' or '-', one of them), digits with
+// an optional point, an optional exponent. No hex, no inf or nan, no blank
+// inside. Subnormal values are numbers.
 ParsedNumber parseDecimal(std::string_view text);
 
 // What follows the quoted text in a message: "is not a finite number",
@@ -33,7 +34,8 @@ ParsedNumber parseDecimal(std::string_view text);
 std::string numberProblemText(NumberProblem problem);
 
 // A whole number in [minimum, maximum] in decimal digits, with an optional
-// sign; a leading zero is no octal prefix.
+// sign and blanks around it as parseDecimal takes them; a leading zero is
+// no octal prefix.
 std::optional<long long> parseInteger(std::string_view text, long long minimum, long long maximum);
 
 // Splits on a separator, keeping empty fields.

@@ -1,11 +1,14 @@
-// Measured points for a surface fit: CSV with the header x,y,z, or
-// x,y,z,sigma for points with known standard deviations. The points are
+// Measured points for a surface fit: a table with the columns x,y,z, or
+// x,y,z,sigma for points with known standard deviations (MeasuredData.h
+// says how it is read). The points are
 // scattered: they need lie on no grid.
 #pragma once
 
 #include <istream>
 #include <string>
 #include <vector>
+
+#include "input/DataLayout.h"
 
 namespace input {
 
@@ -17,6 +20,7 @@ struct SurfaceData {
 
 // From a file, or from standardInput when path is "-", read line by line;
 // throws InputError as the curves' data do.
-SurfaceData readSurfaceData(const std::string& path, std::istream& standardInput);
+SurfaceData readSurfaceData(const std::string& path, std::istream& standardInput, const DataChoices& choices = {},
+                            ColumnsRead* read = nullptr);
 
 }  // namespace input

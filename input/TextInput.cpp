@@ -21,7 +21,10 @@ namespace {
 constexpr std::size_t kMaxBytes = std::size_t{256} << 20;
 constexpr std::size_t kChunkBytes = std::size_t{1} << 16;
 
-// Cuts the bytes it is fed into lines and hands each to the handler.
+// Cuts the bytes it is fed into lines and hands each to the handler. The
+// first line end decides what ends every line: \n (with or without a \r
+// before it), or a \r alone, as old Mac programs and some spreadsheets'
+// "CSV (Macintosh)" write.
 class LineSplitter {
  public:
   LineSplitter(const std::string& source, const LineHandler& onLine) : source_(source), onLine_(onLine) {}
@@ -32,8 +35,12 @@ class LineSplitter {
       throw InputError(source_ + " is larger than " + std::to_string(kMaxBytes >> 20) + " MB");
     }
     const char* end = data + size;
+    if (!lineEnd_ && !decideLineEnd(data, end)) {
+      pending_.append(data, end);
+      return;
+    }
     while (data < end) {
-      const char* lineEnd = static_cast<const char*>(std::memchr(data, '\n', static_cast<std::size_t>(end - data)));
+      const char* lineEnd = static_cast<const char*>(std::memchr(data, lineEnd_, static_cast<std::size_t>(end - data)));
       if (!lineEnd) {
         pending_.append(data, end);
         return;
@@ -60,6 +67,27 @@ class LineSplitter {
   int lines() const { return next_ - 1; }
 
  private:
+  // Whether the bytes so far tell the line end; sets lineEnd_ when they do.
+  // Undecided, the bytes wait in pending_, which then holds no line end but
+  // maybe a \r as its last byte.
+  bool decideLineEnd(const char* data, const char* end) {
+    if (!pending_.empty() && pending_.back() == '\r' && data < end) {
+      lineEnd_ = *data == '\n' ? '\n' : '\r';
+      if (lineEnd_ == '\r') {
+        // That \r ended the pending line; emit takes it off.
+        emit(pending_);
+        pending_.clear();
+      }
+      return true;
+    }
+    for (const char* at = data; at < end; ++at) {
+      if (*at == '\n') return lineEnd_ = '\n', true;
+      if (*at == '\r' && at + 1 < end) return lineEnd_ = at[1] == '\n' ? '\n' : '\r', true;
+    }
+    return false;
+  }
+
+
   void emit(std::string_view text) {
     // Spreadsheets write a byte-order mark before UTF-8 text.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -77,6 +105,7 @@ class LineSplitter {
   const std::string& source_;
   const LineHandler& onLine_;
   std::string pending_;  // the start of a line that goes on in the next chunk
+  char lineEnd_ = 0;     // \n or \r once the first line end is seen
   std::size_t bytes_ = 0;
   int next_ = 1;
 };

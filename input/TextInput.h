@@ -21,8 +21,9 @@ inline constexpr std::string_view kStandardInput = "-";
 std::string sourceName(const std::string& path);
 
 // Called for each line with its number (counted from 1) and its text,
-// without the line end (\n or \r\n) and, on line 1, without a UTF-8
-// byte-order mark. The text is valid during the call only.
+// without the line end (\n, \r\n, or \r alone in a file whose first line
+// ends so) and, on line 1, without a UTF-8 byte-order mark. The text is
+// valid during the call only.
 using LineHandler = std::function<void(int number, std::string_view text)>;
 
 // Memory ran out while a file was read: a failure of the run, not bad

@@ -21,6 +21,7 @@
 #include "input/NumberParsing.h"
 #include "input/SurfaceData.h"
 #include "modelhost/CheckedOutput.h"
+#include "modelhost/DataOptions.h"
 #include "modelhost/FitReport.h"
 #include "modelhost/FitStatistics.h"
 #include "modelhost/MinimaTable.h"
@@ -41,6 +42,7 @@ struct FitOptions {
   std::string model;
   std::string module;
   std::string data;
+  input::DataChoices dataChoices;  // --columns, --no-header, --decimal-comma
   FitParameterOptions parameters;
   bool json = false;
   bool absoluteSigma = false;
@@ -96,23 +98,23 @@ void requireSigmaIfAbsolute(const FitOptions& options, bool weighted, const char
 }
 
 input::CurveData loadData(const FitOptions& options, const host::ModelSpec& model, std::size_t freeParameters,
-                          std::istream& in) {
+                          std::istream& in, input::ColumnsRead& read) {
   if (options.data.empty() && model.dataFile.empty()) {
     throw UsageError(model.prefix + " has no built-in data; give --data FILE");
   }
-  input::CurveData data =
-      options.data.empty() ? input::builtinCurveData(model.dataFile) : input::readCurveData(options.data, in);
+  input::CurveData data = options.data.empty() ? input::builtinCurveData(model.dataFile, &read)
+                                               : input::readCurveData(options.data, in, options.dataChoices, &read);
   requireEnoughPoints(data.source, data.t.size(), freeParameters, model);
   requireSigmaIfAbsolute(options, !data.sigma.empty(), "t,y,sigma");
   return data;
 }
 
 input::SurfaceData loadSurfaceData(const FitOptions& options, const host::ModelSpec& model,
-                                   std::size_t freeParameters, std::istream& in) {
+                                   std::size_t freeParameters, std::istream& in, input::ColumnsRead& read) {
   if (options.data.empty()) {
     throw UsageError(model.prefix + " is a surface: give its measured points with --data FILE (CSV x,y,z)");
   }
-  input::SurfaceData data = input::readSurfaceData(options.data, in);
+  input::SurfaceData data = input::readSurfaceData(options.data, in, options.dataChoices, &read);
   requireEnoughPoints(data.source, data.x.size(), freeParameters, model);
   requireSigmaIfAbsolute(options, !data.sigma.empty(), "x,y,z,sigma");
   return data;
@@ -155,19 +157,22 @@ FitFiles openFitFiles(const FitOptions& options) {
 // With --profile, refit serves the profile's fits: the same model and data
 // with one parameter held.
 template <class Data>
-int report(const FitOptions& options, const host::ModelSpec& model, const Data& data, std::size_t points,
-           const std::vector<fit::FitParameter>& parameters, const fit::FitResult& fit, const fit::Refit& refit,
-           std::ostream& out, FitFiles& files, const std::function<void(const FitStatistics&)>& draw) {
+int report(const FitOptions& options, const host::ModelSpec& model, const Data& data,
+           const input::ColumnsRead& columns, std::size_t points, const std::vector<fit::FitParameter>& parameters,
+           const fit::FitResult& fit, const fit::Refit& refit, std::ostream& out, FitFiles& files,
+           const std::function<void(const FitStatistics&)>& draw) {
   const double level = parseLevel(options.level);
   FitStatistics statistics = fitStatistics(fit, points, data.sigma, level, options.absoluteSigma);
   statistics.source = data.source;
+  statistics.columns = columns;
   if (options.profile) {
     statistics.profile = fitWithin(points, data.source, [&] {
       return fit::profileIntervals(refit, parameters, fit, level, options.absoluteSigma);
     });
   }
-  const std::string text = options.json ? fitJson(model, fit, statistics)
-                                        : fitText(model, {data.source, points, !data.sigma.empty()}, fit, statistics);
+  const std::string text =
+      options.json ? fitJson(model, fit, statistics)
+                   : fitText(model, {data.source, points, !data.sigma.empty(), columnsSummary(columns)}, fit, statistics);
   if (!options.quiet) {
     writeChecked(out, text);
     flushChecked(out);
@@ -181,7 +186,8 @@ int runSurfaceFit(const FitOptions& options, const host::ModelSpec& model, std::
   const std::vector<fit::FitParameter> parameters = fitParameters(model, options.parameters);
   const int budget = parseBudget(options.budget);
   parseLevel(options.level);
-  const input::SurfaceData data = loadSurfaceData(options, model, freeCount(parameters), in);
+  input::ColumnsRead columns;
+  const input::SurfaceData data = loadSurfaceData(options, model, freeCount(parameters), in, columns);
   std::optional<Plot> plot;
   if (options.plot.requested()) plot.emplace(options.plot.path, PlotKind::surfaceFit);
   FitFiles files = openFitFiles(options);
@@ -195,7 +201,7 @@ int runSurfaceFit(const FitOptions& options, const host::ModelSpec& model, std::
   const fit::Refit refit = [&](const std::vector<fit::FitParameter>& held) {
     return fit::fitSurface(entries, model, points, held, settings);
   };
-  return report(options, model, data, data.x.size(), parameters, fit, refit, out, files,
+  return report(options, model, data, columns, data.x.size(), parameters, fit, refit, out, files,
                 [&](const FitStatistics& statistics) {
                   const SurfaceFitPictures pictures(entries, model, data, fit, statistics, options.band);
                   if (files.residuals) {
@@ -233,7 +239,8 @@ int runFit(const FitOptions& options, std::istream& in, std::ostream& out) {
   const std::vector<fit::FitParameter> parameters = fitParameters(model, options.parameters);
   const int budget = parseBudget(options.budget);
   parseLevel(options.level);
-  const input::CurveData data = loadData(options, model, freeCount(parameters), in);
+  input::ColumnsRead columns;
+  const input::CurveData data = loadData(options, model, freeCount(parameters), in, columns);
   std::optional<Plot> plot;
   if (options.plot.requested()) {
     const bool weighted = !data.sigma.empty();
@@ -256,7 +263,7 @@ int runFit(const FitOptions& options, std::istream& in, std::ostream& out) {
   const fit::Refit refit = [&](const std::vector<fit::FitParameter>& held) {
     return fit::fitModel(viaModule, fitData, held, settings);
   };
-  return report(options, model, data, data.t.size(), parameters, fit, refit, out, files,
+  return report(options, model, data, columns, data.t.size(), parameters, fit, refit, out, files,
                 [&](const FitStatistics& statistics) {
                   const CurveFitPictures pictures(entries, model, data, fit, statistics, options.band);
                   if (files.residuals) {
@@ -292,6 +299,7 @@ void addFitCommands(CLI::App& app, Action* chosen) {
   addValueOption(fit, "--data", options->data,
                  "CSV file with header t,y for a curve, x,y,z for a surface, and a last column sigma to weight "
                  "each point by 1/sigma ('-': standard input; a curve's default: the published data)");
+  addDataChoiceOptions(fit, options->dataChoices);
   addValueOption(fit, "--param", options->parameters.starts, "Start value NAME=VALUE (default: the standard start)");
   addValueOption(fit, "--fix", options->parameters.fixed, "Hold parameter NAME at VALUE: NAME=VALUE");
   addValueOption(fit, "--lower", options->parameters.lower, "Lower bound NAME=VALUE");

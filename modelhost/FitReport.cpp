@@ -35,6 +35,18 @@ nlohmann::ordered_json orNull(const std::optional<T>& value) {
   return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
 }
 
+// How the data were read: separator, decimal mark, and each quantity's
+// column (its header name, null without a header, and 1-based position).
+nlohmann::ordered_json columnsJson(const input::ColumnsRead& read) {
+  nlohmann::ordered_json columns = nlohmann::ordered_json::object();
+  for (const input::ColumnRead& column : read.columns) {
+    columns[column.quantity] = {
+        {"header", column.header.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(column.header)},
+        {"position", column.position}};
+  }
+  return {{"separator", read.separator}, {"decimal_comma", read.decimalComma}, {"columns", columns}};
+}
+
 }  // namespace
 
 std::string fitText(const host::ModelSpec& model, const FitDataSummary& data, const fit::FitResult& fit,
@@ -42,7 +54,9 @@ std::string fitText(const host::ModelSpec& model, const FitDataSummary& data, co
   std::ostringstream out;
   out << "model        " << model.prefix << " (" << model.alias << ")\n"
       << "data         " << data.source << ", " << data.points << " points"
-      << (data.weighted ? ", weighted by their sigma" : "") << "\n\n";
+      << (data.weighted ? ", weighted by their sigma" : "") << "\n";
+  if (!data.columns.empty()) out << "columns      " << data.columns << "\n";
+  out << "\n";
 
   const char* statistic = statistics.inference.reference.normal ? "z value" : "t value";
   const char* tail = statistics.inference.reference.normal ? "Pr(>|z|)" : "Pr(>|t|)";
@@ -165,6 +179,7 @@ std::string fitJson(const host::ModelSpec& model, const fit::FitResult& fit, con
   report["absolute_sigma"] = statistics.absoluteSigma;
   report["number_of_points"] = statistics.points;
   report["data_source"] = statistics.source;
+  report["data_columns"] = columnsJson(statistics.columns);
   addUncertaintyJson(report, fit);
   addStatisticsJson(report, fit, statistics);
   nlohmann::ordered_json fixed = nlohmann::ordered_json::array();

@@ -16,6 +16,7 @@ struct FitDataSummary {
   std::string source;  // where the data came from
   std::size_t points = 0;
   bool weighted = false;
+  std::string columns;  // which columns were read, when there is more to say than t,y (columnsSummary)
 };
 
 // The table of parameters (start, fitted, standard error, t value and

@@ -14,6 +14,7 @@
 #include "fit/Fit.h"
 #include "fit/Intervals.h"
 #include "fit/Profile.h"
+#include "input/DataLayout.h"
 
 namespace modelhost {
 
@@ -26,6 +27,7 @@ inline constexpr int kFitJsonSchemaVersion = 2;
 
 struct FitStatistics {
   std::string source;  // the data's: a file name, "-", or the built-in data's name
+  input::ColumnsRead columns;  // which of the file's columns were read, and how
   std::size_t points = 0;
   bool absoluteSigma = false;
   fit::Inference inference;

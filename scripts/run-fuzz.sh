@@ -14,3 +14,9 @@ mkdir -p build/fuzz/corpus build/fuzz/findings
 ./build/fuzz/fuzz_models -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 \
   -print_final_stats=1 -artifact_prefix=build/fuzz/findings/ \
   build/fuzz/corpus tests/fuzz/corpus
+
+# The data readers, for as long.
+mkdir -p build/fuzz/data-corpus
+./build/fuzz/fuzz_data_files -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 \
+  -print_final_stats=1 -artifact_prefix=build/fuzz/findings/ \
+  build/fuzz/data-corpus tests/fuzz/data-corpus

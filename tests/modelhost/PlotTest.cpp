@@ -141,7 +141,7 @@ TEST(Plot, WhenGnuplotFailsItsMessageIsShownAndTheResultsKept) {
       runWithPath(fake.string(), {"fit", aCurveWithData().alias, "--plot", (directory / "fit.svg").string()});
   EXPECT_EQ(fit.status, 1);
   EXPECT_NE(fit.out.find("\nverdict      minimum"), std::string::npos) << fit.out;
-  EXPECT_EQ(fit.err, "modelhost: gnuplot failed: line 2: cannot open ?[31m file\n");
+  EXPECT_EQ(fit.err, "modelhost: gnuplot failed: line 2: cannot open \\x1b[31m file\n");
   const Outcome grid = runWithPath(fake.string(), {"grid", aSurface().alias, "--plot", (directory / "g.png").string()});
   EXPECT_EQ(grid.status, 1);
   EXPECT_EQ(grid.out, runModelhost({"grid", aSurface().alias}).out);
@@ -232,7 +232,7 @@ TEST(Plot, GnuplotGetsTheNumbersAsDataAndTheTitleAsAnArgument) {
   EXPECT_EQ(lines[measuredPoints + 2 + 403].substr(0, first.size() + 1), first + " ");
   EXPECT_EQ(lines.back().substr(0, last.size() + 1), last + " ");
   EXPECT_EQ(fileLines(title),
-            std::vector<std::string>{curve.prefix + " fitted to '" + (directory / "m?[1m.csv").string() + "'"});
+            std::vector<std::string>{curve.prefix + " fitted to '" + (directory / "m\\x1b[1m.csv").string() + "'"});
 
   // A surface fit: each measured point with its residual, and a title
   // naming the data. Seven points of a surface with a fit case at the
