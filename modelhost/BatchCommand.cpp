@@ -152,7 +152,9 @@ int runBatch(const BatchOptions& options, std::istream& in, std::ostream& out) {
   if (!options.run.resume.empty()) {
     const std::u8string utf8(reinterpret_cast<const char8_t*>(options.run.resume.data()),
                              options.run.resume.size());
-    resumed.open(std::filesystem::path(utf8), std::ios::binary | std::ios::app);
+    // In text mode, as standard output is written: on Windows the new lines
+    // end in CRLF like those of an output redirected to the file.
+    resumed.open(std::filesystem::path(utf8), std::ios::app);
     if (!resumed) throw UsageError("--resume: cannot append to " + input::inputText(options.run.resume));
     lines = &resumed;
   }
@@ -195,6 +197,9 @@ void addBatchCommand(CLI::App& app, Action* chosen) {
   auto options = std::make_shared<BatchOptions>();
   CLI::App* batch = app.add_subcommand(
       "batch", "Fit many data sets as fit does, one JSON line a set (JSON Lines), in the order given");
+  // A set's name is data: a POSIX path under wine ("/tmp/a.csv") is a
+  // file, not a Windows-style option.
+  batch->allow_windows_style_options(false);
   addModelArgument(batch, options->fit.model);
   batch->add_option("FILES", options->files,
                     "The data sets' CSV files, each as fit's --data reads it ('-': standard input)");

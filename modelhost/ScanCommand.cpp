@@ -167,7 +167,9 @@ int runScan(const ScanOptions& options, std::istream& in, std::ostream& out) {
   std::ostream* lines = &out;
   if (!options.run.resume.empty()) {
     const std::u8string utf8(reinterpret_cast<const char8_t*>(options.run.resume.data()), options.run.resume.size());
-    resumed.open(std::filesystem::path(utf8), std::ios::binary | std::ios::app);
+    // In text mode, as standard output is written: on Windows the new lines
+    // end in CRLF like those of an output redirected to the file.
+    resumed.open(std::filesystem::path(utf8), std::ios::app);
     if (!resumed) throw UsageError("--resume: cannot append to " + input::inputText(options.run.resume));
     lines = &resumed;
   }
