@@ -16,10 +16,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,7 +46,8 @@ const host::ModelSpec& curveWithData() {
 }
 
 // The sets' list file, written on first use: set k's y is the published
-// y times (1 + 0.01 sin(7i + k)), a noise that differs from set to set.
+// y times (1 + 0.002 (2u - 1)), u uniform from an mt19937_64 seeded with k,
+// the same sets on every machine.
 const std::string& setList() {
   static const std::string list = [] {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "testmodels-bench-batch";
@@ -60,8 +61,10 @@ const std::string& setList() {
       std::ofstream set(path);
       set.precision(17);
       set << "t,y\n";
+      std::mt19937_64 engine(static_cast<std::uint64_t>(k));
       for (std::size_t i = 0; i < data.t.size(); ++i) {
-        set << data.t[i] << ',' << data.y[i] * (1 + 0.01 * std::sin(7.0 * i + k)) << '\n';
+        const double u = static_cast<double>(engine() >> 11) * 0x1.0p-53;
+        set << data.t[i] << ',' << data.y[i] * (1 + 0.002 * (2 * u - 1)) << '\n';
       }
       names << path.string() << '\n';
     }

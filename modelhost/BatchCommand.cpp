@@ -58,29 +58,34 @@ std::vector<std::string> listedNames(const std::string& path, std::istream& stan
 // or fitted, then a tab.
 std::string setLine(const BatchOptions& options, const host::ModelSpec& model, const host::ModelEntries& entries,
                     std::size_t index, const std::string& name, std::istream& in) {
-  nlohmann::ordered_json line;
-  line["index"] = index;
-  line["name"] = name;
-  std::string tally;
+  nlohmann::ordered_json head;
+  head["index"] = index;
+  head["name"] = name;
+  // A name that is not UTF-8 (a file name is bytes on POSIX) is written with
+  // U+FFFD for the bytes that are not.
+  const std::string begun = head.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   FitOptions set = options.fit;
   set.data = name;
-  set.json = true;
+  set.json = set.jsonLine = true;
   std::ostringstream report;
   try {
     fitDataSet(set, model, [&entries]() -> const host::ModelEntries& { return entries; }, in, report);
-    nlohmann::ordered_json fields = nlohmann::ordered_json::parse(report.str());
-    for (auto& [key, value] : fields.items()) line[key] = std::move(value);
-    tally = line["verdict"].get<std::string>();
+    // fit's object on one line, its keys after the set's: '{' ... '}' joined
+    // to the head without its closing brace.
+    const std::string fields = report.str();
+    const std::size_t verdictAt = fields.rfind("\"verdict\":\"");
+    const std::size_t verdictBegins = verdictAt + 11;
+    const std::string verdict = fields.substr(verdictBegins, fields.find('"', verdictBegins) - verdictBegins);
+    return verdict + '\t' + begun.substr(0, begun.size() - 1) + ',' + fields.substr(1) + '\n';
   } catch (const input::InputError& error) {
-    line["error"] = input::printable(error.what(), 300);
-    line["error_cause"] = tally = "input";
+    head["error"] = input::printable(error.what(), 300);
+    head["error_cause"] = "input";
+    return "input\t" + head.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
   } catch (const std::exception& error) {
-    line["error"] = input::printable(error.what(), 300);
-    line["error_cause"] = tally = "fit";
+    head["error"] = input::printable(error.what(), 300);
+    head["error_cause"] = "fit";
+    return "fit\t" + head.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
   }
-  // A name that is not UTF-8 (a file name is bytes on POSIX) is written with
-  // U+FFFD for the bytes that are not.
-  return tally + '\t' + line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
 }
 
 struct Tally {

@@ -151,8 +151,12 @@ int report(const FitOptions& options, const host::ModelSpec& model, const Data& 
       return fit::profileIntervals(refit, parameters, fit, level, options.absoluteSigma);
     });
   }
-  writeChecked(out, options.json ? fitJson(model, fit, statistics)
-                                 : fitText(model, {data.source, points, !data.sigma.empty()}, fit, statistics));
+  if (options.json && options.jsonLine) {
+    writeChecked(out, fitJsonObject(model, fit, statistics).dump());
+  } else {
+    writeChecked(out, options.json ? fitJson(model, fit, statistics)
+                                   : fitText(model, {data.source, points, !data.sigma.empty()}, fit, statistics));
+  }
   flushChecked(out);
   draw();
   return fit.converged ? kExitOk : kExitFailure;

@@ -23,6 +23,7 @@ struct FitOptions {
   std::string data;
   FitParameterOptions parameters;
   bool json = false;
+  bool jsonLine = false;  // with json: the object on one line (batch's lines)
   bool absoluteSigma = false;
   PlotOption plot;
   std::string budget;  // empty: the default

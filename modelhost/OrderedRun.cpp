@@ -21,6 +21,15 @@ std::size_t runOrdered(std::size_t count, const OrderedRunSettings& settings,
                        const std::function<void(std::size_t, std::string&&)>& write,
                        const std::function<bool()>& stopRequested) {
   const std::size_t jobs = static_cast<std::size_t>(std::max(1, settings.jobs));
+  if (jobs == 1) {
+    // On the calling thread: no hand-over between threads for each piece.
+    std::size_t written = 0;
+    while (written < count && !stopRequested()) {
+      write(written, work(written));
+      ++written;
+    }
+    return written;
+  }
   const std::size_t window = settings.window > 0 ? settings.window : 4 * jobs;
   std::mutex mutex;
   std::condition_variable changed;
