@@ -82,8 +82,10 @@ std::vector<std::string> setNames(long count) {
   return names;
 }
 
-// Starts the program with these arguments, its output to /dev/null, and
-// waits for it: false if it could not start or ended by a signal.
+// Starts the program with these arguments, its output to a scratch file
+// (as a user keeps it; under wine a write to /dev/null costs a tenth of a
+// second), and waits for it: false if it could not start or ended by a
+// signal.
 bool runModelhost(const std::vector<std::string>& arguments) {
   std::vector<std::string> words;
   std::istringstream emulator(fromEnvironment("TESTMODELS_BENCH_EMULATOR", ""));
@@ -97,7 +99,9 @@ bool runModelhost(const std::vector<std::string>& arguments) {
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  static const std::string output =
+      (std::filesystem::path(setList()).parent_path() / "output.jsonl").string();
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   pid_t child = 0;
   const int failed = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);

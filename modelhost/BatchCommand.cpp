@@ -165,26 +165,34 @@ int runBatch(const BatchOptions& options, std::istream& in, std::ostream& out) {
   }
 
   Tally tally;
+  LineWriter writer(*lines);
   const StopRequests stop;
   ProgressLine progress(chosen.size(), options.run.quiet);
-  runOrdered(
-      chosen.size(), {jobs},
-      [&](std::size_t k) { return setLine(options, model, entries, chosen[k], names[chosen[k]], in); },
-      [&](std::size_t, std::string&& result) {
-        const std::size_t tab = result.find('\t');
-        const std::string kind = result.substr(0, tab);
-        // Whole lines only: one write each, flushed, so that a run stopped
-        // at any moment leaves none cut.
-        writeChecked(*lines, std::string_view(result).substr(tab + 1));
-        flushChecked(*lines);
-        if (kind == "input" || kind == "fit") {
-          ++tally.failures[kind];
-        } else {
-          ++tally.verdicts[kind];
-        }
-        progress.update(++tally.written);
-      },
-      [&stop] { return stop.requested(); });
+  try {
+    runOrdered(
+        chosen.size(), {jobs},
+        [&](std::size_t k) { return setLine(options, model, entries, chosen[k], names[chosen[k]], in); },
+        [&](std::size_t, std::string&& result) {
+          const std::size_t tab = result.find('\t');
+          const std::string kind = result.substr(0, tab);
+          writer.add(std::string_view(result).substr(tab + 1));
+          if (kind == "input" || kind == "fit") {
+            ++tally.failures[kind];
+          } else {
+            ++tally.verdicts[kind];
+          }
+          progress.update(++tally.written);
+        },
+        [&stop] { return stop.requested(); });
+  } catch (...) {
+    // The lines finished before the failure are kept.
+    try {
+      writer.flush();
+    } catch (const OutputError&) {
+    }
+    throw;
+  }
+  writer.flush();
   progress.finish();
   const bool stopped = tally.written < chosen.size() && stop.requested();
   writeSummary(options.run, summaryText(tally, chosen.size(), skipped, stopped),

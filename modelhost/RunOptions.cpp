@@ -194,6 +194,22 @@ void ProgressLine::finish() {
   if (shown_ && drawnOnce_) std::fputs("\n", stderr);
 }
 
+void LineWriter::add(std::string_view line) {
+  pending_ += line;
+  constexpr std::size_t kGathered = 64 * 1024;
+  constexpr auto kInterval = std::chrono::milliseconds(200);
+  if (pending_.size() >= kGathered || std::chrono::steady_clock::now() - flushed_ >= kInterval) flush();
+}
+
+void LineWriter::flush() {
+  if (!pending_.empty()) {
+    writeChecked(out_, pending_);
+    pending_.clear();
+  }
+  flushChecked(out_);
+  flushed_ = std::chrono::steady_clock::now();
+}
+
 void writeSummary(const RunOptions& options, const std::string& text, const std::string& json) {
   if (options.summary.empty()) {
     std::fputs(text.c_str(), stderr);

@@ -6,8 +6,10 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -68,6 +70,23 @@ class ProgressLine {
   std::size_t total_;
   std::chrono::steady_clock::time_point begun_, drawn_;
   bool drawnOnce_ = false;
+};
+
+// The lines of a run, written whole: gathered and handed to the stream a
+// few times a second (and when 64 KB have gathered), each time flushed.
+// Under wine every write to a pipe or a device costs milliseconds, so a
+// write a line would cost more than the fits; a reader following the file
+// still sees the lines as they come, and a stopped run flushes the rest.
+class LineWriter {
+ public:
+  explicit LineWriter(std::ostream& out) : out_(out), flushed_(std::chrono::steady_clock::now()) {}
+  void add(std::string_view line);
+  void flush();  // what is gathered; OutputError as writeChecked throws it
+
+ private:
+  std::ostream& out_;
+  std::string pending_;
+  std::chrono::steady_clock::time_point flushed_;
 };
 
 // Writes the summary to --summary FILE, or to standard error.

@@ -175,22 +175,32 @@ int runScan(const ScanOptions& options, std::istream& in, std::ostream& out) {
   }
   std::map<std::string, std::size_t> ends;
   std::size_t wrong = 0, written = 0;
+  LineWriter writer(*lines);
   const StopRequests stop;
   ProgressLine progress(chosen.size(), options.run.quiet);
-  runOrdered(
-      chosen.size(), {jobs},
-      [&](std::size_t k) {
-        return startLine(model, entries, data, documented, rule, static_cast<std::uint64_t>(*seed), chosen[k]);
-      },
-      [&](std::size_t, std::string&& result) {
-        const std::size_t first = result.find('\t'), second = result.find('\t', first + 1);
-        writeChecked(*lines, std::string_view(result).substr(second + 1));
-        flushChecked(*lines);
-        ++ends[result.substr(0, first)];
-        wrong += result[first + 1] == 'w';
-        progress.update(++written);
-      },
-      [&stop] { return stop.requested(); });
+  try {
+    runOrdered(
+        chosen.size(), {jobs},
+        [&](std::size_t k) {
+          return startLine(model, entries, data, documented, rule, static_cast<std::uint64_t>(*seed), chosen[k]);
+        },
+        [&](std::size_t, std::string&& result) {
+          const std::size_t first = result.find('\t'), second = result.find('\t', first + 1);
+          writer.add(std::string_view(result).substr(second + 1));
+          ++ends[result.substr(0, first)];
+          wrong += result[first + 1] == 'w';
+          progress.update(++written);
+        },
+        [&stop] { return stop.requested(); });
+  } catch (...) {
+    // The lines finished before the failure are kept.
+    try {
+      writer.flush();
+    } catch (const OutputError&) {
+    }
+    throw;
+  }
+  writer.flush();
   progress.finish();
   const bool stopped = written < chosen.size() && stop.requested();
 
