@@ -105,16 +105,22 @@ PY
 # lines it finished, every one whole.
 if [[ -z ${emulator[*]} ]]; then
   for k in $(seq 20000); do echo "$work/set $((k % 5)).csv"; done > "$work/long.txt"
-  modelhost batch "$curve" --list "$work/long.txt" -q --jobs 2 > "$work/long.jsonl" 2> /dev/null &
+  # The program itself in the background, not the shell function (whose
+  # subshell the signal would end instead).
+  "$program" batch "$curve" --list "$work/long.txt" -q --jobs 2 --summary "$work/long.summary" \
+    > "$work/long.jsonl" 2> /dev/null &
   runner=$!
   for _ in $(seq 200); do [[ -s $work/long.jsonl ]] && break; sleep 0.05; done
   kill -TERM $runner
   wait $runner
   status=$?
   [[ $status -eq 143 ]] || fail "batch ended by SIGTERM: status $status, not 143"
-  "$python" - "$work/long.jsonl" <<'PY' || fail "SIGTERM left a line that is not whole"
+  "$python" - "$work/long.jsonl" "$work/long.summary" <<'PY' || fail "SIGTERM left a line that is not whole"
 import json, sys
 text = open(sys.argv[1]).read()
+# Stopped by the run itself, not ended by the signal: its summary says so.
+summary = json.load(open(sys.argv[2]))
+assert summary["stopped"] and summary["written"] == text.count("\n"), summary
 assert text.endswith("\n"), "a half last line"
 lines = [json.loads(line) for line in text.splitlines()]
 assert 0 < len(lines) < 20000, len(lines)
