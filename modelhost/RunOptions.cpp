@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -182,7 +183,7 @@ void ProgressLine::update(std::size_t done) {
   const double seconds = std::chrono::duration<double>(now - begun_).count();
   const double rate = seconds > 0 ? done / seconds : 0;
   std::ostringstream line;
-  line.precision(3);
+  line << std::fixed << std::setprecision(rate >= 100 ? 0 : 1);
   line << "\r" << done << " / " << total_ << ", " << rate << " a second";
   if (rate > 0) line << ", " << duration((total_ - done) / rate) << " left";
   line << "\x1b[K";  // the rest of a longer earlier line cleared
