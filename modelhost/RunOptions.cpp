@@ -60,12 +60,12 @@ Shard parseShard(const std::string& text) {
                       " is not K/N with whole numbers 1 <= K <= N, such as 2/8");
   };
   if (slash == std::string::npos) throw bad();
-  constexpr long long kMaxParts = 1000000;
-  const auto parts = input::parseInteger(text.substr(slash + 1), 1, kMaxParts);
-  if (!parts) throw bad();
-  const auto part = input::parseInteger(text.substr(0, slash), 1, *parts);
-  if (!part) throw bad();
-  return {static_cast<std::size_t>(*part), static_cast<std::size_t>(*parts)};
+  constexpr long long kMaxShards = 1000000;
+  const auto n = input::parseInteger(text.substr(slash + 1), 1, kMaxShards);
+  if (!n) throw bad();
+  const auto k = input::parseInteger(text.substr(0, slash), 1, *n);
+  if (!k) throw bad();
+  return {static_cast<std::size_t>(*k), static_cast<std::size_t>(*n)};
 }
 
 std::set<std::uint64_t> finishedIndices(const std::string& path) {

@@ -31,8 +31,8 @@ int parseJobs(const std::string& text);
 
 // --shard K/N: the items whose index i (from 0) has i mod N = K − 1.
 struct Shard {
-  std::size_t part = 1, parts = 1;
-  bool takes(std::size_t index) const { return index % parts == part - 1; }
+  std::size_t k = 1, n = 1;
+  bool takes(std::size_t index) const { return index % n == k - 1; }
 };
 Shard parseShard(const std::string& text);
 
