@@ -22,6 +22,7 @@
 #include "input/SurfaceData.h"
 #include "modelhost/CheckedOutput.h"
 #include "modelhost/DataOptions.h"
+#include "modelhost/FitCommand.h"
 #include "modelhost/FitReport.h"
 #include "modelhost/FitStatistics.h"
 #include "modelhost/MinimaTable.h"
@@ -37,24 +38,6 @@
 namespace modelhost {
 
 namespace {
-
-struct FitOptions {
-  std::string model;
-  std::string module;
-  std::string data;
-  input::DataChoices dataChoices;  // --columns, --no-header, --decimal-comma
-  FitParameterOptions parameters;
-  bool json = false;
-  bool absoluteSigma = false;
-  PlotOption plot;
-  bool band = false;
-  std::string residuals;  // empty: none
-  std::string reportFile;  // empty: none
-  bool quiet = false;
-  std::string budget;  // empty: the default
-  std::string level;   // empty: kDefaultLevel
-  bool profile = false;
-};
 
 std::size_t freeCount(const std::vector<fit::FitParameter>& parameters) {
   return static_cast<std::size_t>(
@@ -170,9 +153,14 @@ int report(const FitOptions& options, const host::ModelSpec& model, const Data& 
       return fit::profileIntervals(refit, parameters, fit, level, options.absoluteSigma);
     });
   }
-  const std::string text =
-      options.json ? fitJson(model, fit, statistics)
-                   : fitText(model, {data.source, points, !data.sigma.empty(), columnsSummary(columns)}, fit, statistics);
+  std::string text;
+  if (options.json && options.jsonLine) {
+    text = fitJsonObject(model, fit, statistics).dump();
+  } else {
+    text = options.json ? fitJson(model, fit, statistics)
+                        : fitText(model, {data.source, points, !data.sigma.empty(), columnsSummary(columns)}, fit,
+                                  statistics);
+  }
   if (!options.quiet) {
     writeChecked(out, text);
     flushChecked(out);
@@ -182,7 +170,8 @@ int report(const FitOptions& options, const host::ModelSpec& model, const Data& 
   return fit.converged ? kExitOk : kExitFailure;
 }
 
-int runSurfaceFit(const FitOptions& options, const host::ModelSpec& model, std::istream& in, std::ostream& out) {
+int runSurfaceFit(const FitOptions& options, const host::ModelSpec& model, const EntriesSource& entriesOf,
+                  std::istream& in, std::ostream& out) {
   const std::vector<fit::FitParameter> parameters = fitParameters(model, options.parameters);
   const int budget = parseBudget(options.budget);
   parseLevel(options.level);
@@ -192,8 +181,7 @@ int runSurfaceFit(const FitOptions& options, const host::ModelSpec& model, std::
   if (options.plot.requested()) plot.emplace(options.plot.path, PlotKind::surfaceFit);
   FitFiles files = openFitFiles(options);
 
-  const host::ModelModule module(modulePath(options.module));
-  const host::ModelEntries entries = module.entries(model.prefix);
+  const host::ModelEntries& entries = entriesOf();
   const fit::FitSettings settings{budget, options.absoluteSigma};
   const fit::ScatteredPoints points{data.x, data.y, data.z, data.sigma};
   const fit::FitResult fit =
@@ -233,9 +221,8 @@ void noteLocalMinimum(const FitOptions& options, const host::ModelSpec& model, f
   fit.message += note.str();
 }
 
-int runFit(const FitOptions& options, std::istream& in, std::ostream& out) {
-  const host::ModelSpec& model = requireModel(options.model);
-  if (model.kind == host::ModelKind::surface) return runSurfaceFit(options, model, in, out);
+int runCurveFit(const FitOptions& options, const host::ModelSpec& model, const EntriesSource& entriesOf,
+                std::istream& in, std::ostream& out) {
   const std::vector<fit::FitParameter> parameters = fitParameters(model, options.parameters);
   const int budget = parseBudget(options.budget);
   parseLevel(options.level);
@@ -248,8 +235,7 @@ int runFit(const FitOptions& options, std::istream& in, std::ostream& out) {
   }
   FitFiles files = openFitFiles(options);
 
-  const host::ModelModule module(modulePath(options.module));
-  const host::ModelEntries entries = module.entries(model.prefix);
+  const host::ModelEntries& entries = entriesOf();
   const fit::FitSettings settings{budget, options.absoluteSigma};
   fit::FitResult fit = fitWithin(data.t.size(), data.source, [&] {
     return fit::fitCurve(entries, model, {data.t, data.y, data.sigma}, parameters, settings);
@@ -274,6 +260,18 @@ int runFit(const FitOptions& options, std::istream& in, std::ostream& out) {
                 });
 }
 
+int runFit(const FitOptions& options, std::istream& in, std::ostream& out) {
+  const host::ModelSpec& model = requireModel(options.model);
+  std::optional<host::ModelModule> module;
+  std::optional<host::ModelEntries> entries;
+  const EntriesSource entriesOf = [&]() -> const host::ModelEntries& {
+    module.emplace(modulePath(options.module));
+    entries.emplace(module->entries(model.prefix));
+    return *entries;
+  };
+  return fitDataSet(options, model, entriesOf, in, out);
+}
+
 struct MinimaOptions {
   std::string module;
   bool json = false;
@@ -291,6 +289,42 @@ int runMinima(const MinimaOptions& options, std::ostream& out) {
 
 }  // namespace
 
+int fitDataSet(const FitOptions& options, const host::ModelSpec& model, const EntriesSource& entries,
+               std::istream& in, std::ostream& out) {
+  if (model.kind == host::ModelKind::surface) return runSurfaceFit(options, model, entries, in, out);
+  return runCurveFit(options, model, entries, in, out);
+}
+
+void checkFitOptions(const FitOptions& options, const host::ModelSpec& model) {
+  fitParameters(model, options.parameters);
+  parseBudget(options.budget);
+  parseLevel(options.level);
+}
+
+void addFitSetOptions(CLI::App* command, FitOptions& options) {
+  addDataChoiceOptions(command, options.dataChoices);
+  addValueOption(command, "--param", options.parameters.starts, "Start value NAME=VALUE (default: the standard start)");
+  addValueOption(command, "--fix", options.parameters.fixed, "Hold parameter NAME at VALUE: NAME=VALUE");
+  addValueOption(command, "--lower", options.parameters.lower, "Lower bound NAME=VALUE");
+  addValueOption(command, "--upper", options.parameters.upper, "Upper bound NAME=VALUE");
+  command->add_flag("--absolute-sigma", options.absoluteSigma,
+                    "Take sigma as known standard deviations: do not scale the standard errors by the "
+                    "chi-square per degree of freedom");
+  addValueOption(command, "--level", options.level,
+                 "Confidence level of the intervals, between 0 and 1 (default 0.95)")
+      ->type_name("P");
+  command->add_flag("--profile", options.profile,
+                    "Also find profile-likelihood intervals: refit with each free parameter held, to where the "
+                    "chi-square reaches S0 (1 + F(P; 1, m - p)/(m - p))");
+}
+
+void addBudgetOption(CLI::App* command, FitOptions& options) {
+  addValueOption(command, "--budget", options.budget,
+                 "Model evaluations allowed, 1 to " + std::to_string(kMaxBudget) + " (default: " +
+                     std::to_string(fit::kEvaluationsPerParameter) + " per parameter)")
+      ->type_name("INT");
+}
+
 void addFitCommands(CLI::App& app, Action* chosen) {
   auto options = std::make_shared<FitOptions>();
   CLI::App* fit = app.add_subcommand("fit", "Fit a curve or a surface to data by least squares (Levenberg-Marquardt)");
@@ -299,20 +333,7 @@ void addFitCommands(CLI::App& app, Action* chosen) {
   addValueOption(fit, "--data", options->data,
                  "CSV file with header t,y for a curve, x,y,z for a surface, and a last column sigma to weight "
                  "each point by 1/sigma ('-': standard input; a curve's default: the published data)");
-  addDataChoiceOptions(fit, options->dataChoices);
-  addValueOption(fit, "--param", options->parameters.starts, "Start value NAME=VALUE (default: the standard start)");
-  addValueOption(fit, "--fix", options->parameters.fixed, "Hold parameter NAME at VALUE: NAME=VALUE");
-  addValueOption(fit, "--lower", options->parameters.lower, "Lower bound NAME=VALUE");
-  addValueOption(fit, "--upper", options->parameters.upper, "Upper bound NAME=VALUE");
-  fit->add_flag("--absolute-sigma", options->absoluteSigma,
-                "Take sigma as known standard deviations: do not scale the standard errors by the "
-                "chi-square per degree of freedom");
-  addValueOption(fit, "--level", options->level,
-                 "Confidence level of the intervals, between 0 and 1 (default 0.95)")
-      ->type_name("P");
-  fit->add_flag("--profile", options->profile,
-                "Also find profile-likelihood intervals: refit with each free parameter held, to where the "
-                "chi-square reaches S0 (1 + F(P; 1, m - p)/(m - p))");
+  addFitSetOptions(fit, *options);
   fit->add_flag("--json", options->json, "Print one JSON object instead of the table");
   addPlotOption(fit, options->plot,
                 "Also plot the data, the fitted curve and the residuals (a surface: the data under the fitted "
@@ -327,10 +348,7 @@ void addFitCommands(CLI::App& app, Action* chosen) {
   addValueOption(fit, "--report", options->reportFile, "Also write the report (the table, or with --json the JSON) to FILE")
       ->type_name("FILE");
   fit->add_flag("-q,--quiet", options->quiet, "Do not print the report on standard output");
-  addValueOption(fit, "--budget", options->budget,
-                 "Model evaluations allowed, 1 to " + std::to_string(kMaxBudget) + " (default: " +
-                     std::to_string(fit::kEvaluationsPerParameter) + " per parameter)")
-      ->type_name("INT");
+  addBudgetOption(fit, *options);
   fit->callback([options, chosen] {
     *chosen = [options](std::istream& in, std::ostream& out) { return runFit(*options, in, out); };
   });

@@ -156,6 +156,11 @@ void addUncertaintyJson(nlohmann::ordered_json& entry, const fit::FitResult& fit
 }
 
 std::string fitJson(const host::ModelSpec& model, const fit::FitResult& fit, const FitStatistics& statistics) {
+  return fitJsonObject(model, fit, statistics).dump(2) + "\n";
+}
+
+nlohmann::ordered_json fitJsonObject(const host::ModelSpec& model, const fit::FitResult& fit,
+                                     const FitStatistics& statistics) {
   nlohmann::ordered_json report;
   report["schema_version"] = kFitJsonSchemaVersion;
   report["model"] = model.prefix;
@@ -211,7 +216,7 @@ std::string fitJson(const host::ModelSpec& model, const fit::FitResult& fit, con
   report["converged"] = fit.converged;
   report["message"] = fit.message;
   // A non-finite number has no JSON form; nlohmann writes it as null.
-  return report.dump(2) + "\n";
+  return report;
 }
 
 }  // namespace modelhost

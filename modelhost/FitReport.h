@@ -36,5 +36,8 @@ void addUncertaintyJson(nlohmann::ordered_json& entry, const fit::FitResult& fit
 
 // The whole JSON report of a fit (docs/fit-json.md).
 std::string fitJson(const host::ModelSpec& model, const fit::FitResult& fit, const FitStatistics& statistics);
+// The same object, for a caller that writes it otherwise (batch: on one line).
+nlohmann::ordered_json fitJsonObject(const host::ModelSpec& model, const fit::FitResult& fit,
+                                     const FitStatistics& statistics);
 
 }  // namespace modelhost

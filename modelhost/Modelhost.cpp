@@ -78,6 +78,8 @@ int run(const std::vector<std::string>& arguments, std::istream& in, std::ostrea
   addEvalCommand(app, &action);
   addGridCommand(app, &action);
   addFitCommands(app, &action);
+  addBatchCommand(app, &action);
+  addScanCommand(app, &action);
   addModelsCommand(app, &action);
   addTraceCommand(app, &action);
   addHelpCommand(app, &action);

@@ -19,6 +19,10 @@ using Action = std::function<int(std::istream& in, std::ostream& out)>;
 void addEvalCommand(CLI::App& app, Action* chosen);
 void addGridCommand(CLI::App& app, Action* chosen);
 void addFitCommands(CLI::App& app, Action* chosen);  // fit and minima, where built
+// batch: many data sets fitted as fit fits one; scan: a curve from many
+// random starts.
+void addBatchCommand(CLI::App& app, Action* chosen);
+void addScanCommand(CLI::App& app, Action* chosen);
 void addModelsCommand(CLI::App& app, Action* chosen);
 void addTraceCommand(CLI::App& app, Action* chosen);
 // Last: its help lists the subcommands added before it.

@@ -2,10 +2,11 @@
 # Sourced by the other scripts.
 
 # The native build, its tests and the tools; go-md2man makes the manual
-# page, man-db shows it to its test, cmark-gfm makes the kit's HTML pages.
+# page, man-db shows it to its test, cmark-gfm makes the kit's HTML pages,
+# GNU parallel runs the shards of modelhost batch in its test.
 native_packages=(cmake ninja-build g++ pkg-config libgtest-dev googletest libbenchmark-dev
                  libcli11-dev libeigen3-dev libboost-math-dev nlohmann-json3-dev python3-mpmath gnuplot-nox valgrind
-                 go-md2man man-db cmark-gfm)
+                 go-md2man man-db cmark-gfm parallel)
 # The libFuzzer run: clang and its sanitizer runtimes.
 fuzz_packages=(clang-14 libclang-rt-14-dev)
 # The Linux packages: dpkg-shlibdeps for the .deb's dependencies, lintian

@@ -18,6 +18,9 @@ ModelSpec describeOsborne1() {
                                   scaledStart(model.parameters, 10),
                                   scaledStart(model.parameters, 100)},
                                  5.4648946975e-5};
+  // Starts around x0 also end where the two rates merge (x4 = x5 = 0.0027):
+  // a degenerate local minimum, measured here (modelhost scan osborne1).
+  model.published->localMinima = {0.0505720454};
   return model;
 }
 

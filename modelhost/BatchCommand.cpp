@@ -1,0 +1,231 @@
+// modelhost batch: many data sets fitted in one run, each as `modelhost fit
+// --json` fits it, one JSON line a set in the order given, on as many
+// threads as asked, the module loaded once and shared (its entry points are
+// stateless and re-entrant).
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "host/ModuleLoader.h"
+#include "input/DisplayText.h"
+#include "input/InputError.h"
+#include "modelhost/CheckedOutput.h"
+#include "modelhost/FitCommand.h"
+#include "modelhost/OrderedRun.h"
+#include "modelhost/RunOptions.h"
+#include "modelhost/SharedOptions.h"
+#include "modelhost/Subcommands.h"
+#include "modelhost/UsageError.h"
+
+namespace modelhost {
+
+namespace {
+
+struct BatchOptions {
+  FitOptions fit;
+  std::vector<std::string> files;
+  std::string list;
+  RunOptions run;
+};
+
+// The list's lines as set names, byte for byte (a CR before the line end
+// dropped); blank lines skipped.
+std::vector<std::string> listedNames(const std::string& path, std::istream& standardInput) {
+  std::ifstream file;
+  std::istream* in = &standardInput;
+  if (path != "-") {
+    const std::u8string utf8(reinterpret_cast<const char8_t*>(path.data()), path.size());
+    file.open(std::filesystem::path(utf8), std::ios::binary);
+    if (!file) throw UsageError("--list: cannot read " + input::inputText(path));
+    in = &file;
+  }
+  std::vector<std::string> names;
+  for (std::string line; std::getline(*in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) names.push_back(line);
+  }
+  return names;
+}
+
+// A set's line begins with what the summary counts, split off before it is
+// written: the verdict, or "input" or "fit" for a set that could not be read
+// or fitted, then a tab.
+std::string setLine(const BatchOptions& options, const host::ModelSpec& model, const host::ModelEntries& entries,
+                    std::size_t index, const std::string& name, std::istream& in) {
+  nlohmann::ordered_json head;
+  head["index"] = index;
+  head["name"] = name;
+  // A name that is not UTF-8 (a file name is bytes on POSIX) is written with
+  // U+FFFD for the bytes that are not.
+  const std::string begun = head.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  FitOptions set = options.fit;
+  set.data = name;
+  set.json = set.jsonLine = true;
+  std::ostringstream report;
+  try {
+    fitDataSet(set, model, [&entries]() -> const host::ModelEntries& { return entries; }, in, report);
+    // fit's object on one line, its keys after the set's: '{' ... '}' joined
+    // to the head without its closing brace.
+    const std::string fields = report.str();
+    const std::size_t verdictAt = fields.rfind("\"verdict\":\"");
+    const std::size_t verdictBegins = verdictAt + 11;
+    const std::string verdict = fields.substr(verdictBegins, fields.find('"', verdictBegins) - verdictBegins);
+    return verdict + '\t' + begun.substr(0, begun.size() - 1) + ',' + fields.substr(1) + '\n';
+  } catch (const input::InputError& error) {
+    head["error"] = input::printable(error.what(), 300);
+    head["error_cause"] = "input";
+    return "input\t" + head.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
+  } catch (const std::exception& error) {
+    head["error"] = input::printable(error.what(), 300);
+    head["error_cause"] = "fit";
+    return "fit\t" + head.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
+  }
+}
+
+struct Tally {
+  std::map<std::string, std::size_t> verdicts;
+  std::map<std::string, std::size_t> failures;
+  std::size_t written = 0;
+};
+
+std::string summaryText(const Tally& tally, std::size_t selected, std::size_t skipped, bool stopped) {
+  std::ostringstream text;
+  text << "modelhost batch: " << tally.written << " of " << selected << " sets written";
+  if (skipped) text << " (" << skipped << " done before, skipped)";
+  const char* separator = ": ";
+  for (const auto& [verdict, count] : tally.verdicts) {
+    text << separator << count << ' ' << verdict;
+    separator = ", ";
+  }
+  for (const auto& [cause, count] : tally.failures) {
+    text << separator << count << (cause == "input" ? " not read" : " failed to fit");
+    separator = ", ";
+  }
+  if (stopped) text << "; stopped by a signal";
+  text << '\n';
+  return text.str();
+}
+
+std::string summaryJson(const Tally& tally, std::size_t selected, std::size_t skipped, bool stopped) {
+  nlohmann::ordered_json summary;
+  summary["sets"] = selected;
+  summary["written"] = tally.written;
+  summary["skipped"] = skipped;
+  summary["verdicts"] = tally.verdicts;
+  summary["failures"] = tally.failures;
+  summary["stopped"] = stopped;
+  return summary.dump(2) + "\n";
+}
+
+int runBatch(const BatchOptions& options, std::istream& in, std::ostream& out) {
+  const host::ModelSpec& model = requireModel(options.fit.model);
+  checkFitOptions(options.fit, model);
+  const int jobs = parseJobs(options.run.jobs);
+  const Shard shard = parseShard(options.run.shard);
+  if (options.files.empty() == options.list.empty()) {
+    throw UsageError("give the data sets as FILES or with --list FILE, not both");
+  }
+  const std::vector<std::string> names = options.list.empty() ? options.files : listedNames(options.list, in);
+  if (options.list == "-") {
+    for (const std::string& name : names) {
+      if (name == "-") throw UsageError("a set named '-' would read standard input, which holds the --list");
+    }
+  }
+  const std::set<std::uint64_t> done =
+      options.run.resume.empty() ? std::set<std::uint64_t>{} : finishedIndices(options.run.resume);
+  std::vector<std::size_t> chosen;  // the indices this run fits
+  std::size_t skipped = 0;
+  for (std::size_t index = 0; index < names.size(); ++index) {
+    if (!shard.takes(index)) continue;
+    if (done.count(index)) {
+      ++skipped;
+      continue;
+    }
+    chosen.push_back(index);
+  }
+
+  const host::ModelModule module(modulePath(options.fit.module));
+  const host::ModelEntries entries = module.entries(model.prefix);
+  std::ofstream resumed;
+  std::ostream* lines = &out;
+  if (!options.run.resume.empty()) {
+    const std::u8string utf8(reinterpret_cast<const char8_t*>(options.run.resume.data()),
+                             options.run.resume.size());
+    // In text mode, as standard output is written: on Windows the new lines
+    // end in CRLF like those of an output redirected to the file.
+    resumed.open(std::filesystem::path(utf8), std::ios::app);
+    if (!resumed) throw UsageError("--resume: cannot append to " + input::inputText(options.run.resume));
+    lines = &resumed;
+  }
+
+  Tally tally;
+  LineWriter writer(*lines);
+  const StopRequests stop;
+  ProgressLine progress(chosen.size(), options.run.quiet);
+  try {
+    runOrdered(
+        chosen.size(), {jobs},
+        [&](std::size_t k) { return setLine(options, model, entries, chosen[k], names[chosen[k]], in); },
+        [&](std::size_t, std::string&& result) {
+          const std::size_t tab = result.find('\t');
+          const std::string kind = result.substr(0, tab);
+          writer.add(std::string_view(result).substr(tab + 1));
+          if (kind == "input" || kind == "fit") {
+            ++tally.failures[kind];
+          } else {
+            ++tally.verdicts[kind];
+          }
+          progress.update(++tally.written);
+        },
+        [&stop] { return stop.requested(); });
+  } catch (...) {
+    // The lines finished before the failure are kept.
+    try {
+      writer.flush();
+    } catch (const OutputError&) {
+    }
+    throw;
+  }
+  writer.flush();
+  progress.finish();
+  const bool stopped = tally.written < chosen.size() && stop.requested();
+  writeSummary(options.run, summaryText(tally, chosen.size(), skipped, stopped),
+               summaryJson(tally, chosen.size(), skipped, stopped));
+  if (stopped) return stop.exitStatus();
+  if (tally.failures.count("input")) return kExitUsage;
+  const bool allMinima = tally.failures.empty() && tally.verdicts.size() <= 1 &&
+                         (tally.verdicts.empty() || tally.verdicts.begin()->first == "minimum");
+  return allMinima ? kExitOk : kExitFailure;
+}
+
+}  // namespace
+
+void addBatchCommand(CLI::App& app, Action* chosen) {
+  auto options = std::make_shared<BatchOptions>();
+  CLI::App* batch = app.add_subcommand(
+      "batch", "Fit many data sets as fit does, one JSON line a set (JSON Lines), in the order given");
+  // A set's name is data: a POSIX path under wine ("/tmp/a.csv") is a
+  // file, not a Windows-style option.
+  batch->allow_windows_style_options(false);
+  addModelArgument(batch, options->fit.model);
+  batch->add_option("FILES", options->files,
+                    "The data sets' CSV files, each as fit's --data reads it ('-': standard input)");
+  addModuleOption(batch, options->fit.module);
+  addValueOption(batch, "--list", options->list, "Read the data sets' file names from FILE, one a line ('-': "
+                                                 "standard input)")
+      ->type_name("FILE");
+  addFitSetOptions(batch, options->fit);
+  addBudgetOption(batch, options->fit);
+  addRunOptions(batch, options->run);
+  batch->callback([options, chosen] {
+    *chosen = [options](std::istream& in, std::ostream& out) { return runBatch(*options, in, out); };
+  });
+}
+
+}  // namespace modelhost
