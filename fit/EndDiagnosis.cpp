@@ -196,7 +196,7 @@ void measureEnd(Problem& problem, const std::vector<FitParameter>& parameters, c
   Vector weightedData(m);
   for (Eigen::Index i = 0; i < m; ++i) {
     const auto k = static_cast<std::size_t>(i);
-    weightedData[i] = problem.data->y[k] * problem.weights[k];
+    weightedData[i] = problem.data->y[k] * problem.weight(k);
   }
   const bool exactFit = residualNorm <= 64 * kEpsilon * weightedData.blueNorm();
   evidence.exactFit = exactFit;

@@ -69,7 +69,7 @@ std::vector<double> endJacobianNoise(const Problem& problem, const std::vector<F
   Vector values(m);
   for (Eigen::Index i = 0; i < m; ++i) {
     const auto k = static_cast<std::size_t>(i);
-    values[i] = problem.data->y[k] * problem.weights[k] - end.r[i];
+    values[i] = problem.data->y[k] * problem.weight(k) - end.r[i];
   }
   const double rounding = kEpsilon * values.blueNorm();
   std::vector<double> noise;
@@ -156,7 +156,7 @@ Matrix polish(Problem& problem, const std::vector<FitParameter>& parameters, End
     fell = end.r.blueNorm() / r.blueNorm();
     end.x = std::move(x);
     end.r = std::move(r);
-    end.plainNorm = problem.plain.blueNorm();
+    end.plainNorm = problem.plainNorm(end.r);
     jacobian = endJacobian(problem, parameters, end);
   }
   return jacobian;

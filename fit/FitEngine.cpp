@@ -6,7 +6,9 @@
 #include <unsupported/Eigen/NumericalDiff>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 
@@ -96,22 +98,50 @@ using Differences = Eigen::NumericalDiff<ResidualFunctor, Eigen::Central>;
 
 }  // namespace
 
+namespace {
+
+// Whether every value is finite, from the exponent bits: an OR over the
+// points, which the compiler vectorises (a short-circuit test in the
+// residual loop, or a sum of 0·r_i, would keep it one point at a time).
+bool allFinite(const double* values, std::size_t count) {
+  constexpr std::uint64_t kExponent = 0x7FF0000000000000ull;
+  std::uint64_t nonFinite = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    nonFinite |= static_cast<std::uint64_t>((std::bit_cast<std::uint64_t>(values[i]) & kExponent) == kExponent);
+  }
+  return nonFinite == 0;
+}
+
+}  // namespace
+
 bool residualsAt(Problem& problem, std::span<const double> x, Vector& r) {
   const ModelValues f = (*problem.model)(x);
   ++problem.evaluations;
-  bool finite = true;
-  problem.plain.resize(r.size());
+  const bool weighted = !problem.weights.empty();
+  if (weighted) problem.plain.resize(r.size());
+  const double* y = problem.data->y.data();
+  const double* w = problem.weights.data();
+  double* residual = r.data();
+  double* plain = problem.plain.data();
+  // Each segment's loop over plain arrays, so that it vectorises; without
+  // weights r is y − f, nothing multiplied by 1 nor stored twice.
   std::size_t k = 0;
   for (std::size_t s = 0; s < f.segments(); ++s) {
-    for (const double value : f.segment(s)) {
-      const double difference = problem.data->y[k] - value;
-      problem.plain[static_cast<Eigen::Index>(k)] = difference;
-      r[static_cast<Eigen::Index>(k)] = difference * problem.weights[k];
-      finite = finite && std::isfinite(r[static_cast<Eigen::Index>(k)]);
-      ++k;
+    const std::span<const double> values = f.segment(s);
+    const double* v = values.data();
+    const std::size_t count = values.size();
+    if (weighted) {
+      for (std::size_t i = 0; i < count; ++i) {
+        const double difference = y[k + i] - v[i];
+        plain[k + i] = difference;
+        residual[k + i] = difference * w[k + i];
+      }
+    } else {
+      for (std::size_t i = 0; i < count; ++i) residual[k + i] = y[k + i] - v[i];
     }
+    k += count;
   }
-  return finite;
+  return allFinite(residual, k);
 }
 
 std::vector<double>& wholeFromInternal(Problem& problem, const Vector& u) {
