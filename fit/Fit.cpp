@@ -70,6 +70,7 @@ FitResult fitModel(const ModelFunction& model, const FitData& data,
   evidence.initialNorm = r.blueNorm();
   evidence.initialSumOfSquares = squared(evidence.initialNorm);
   if (!startFinite) describeNonFiniteStart(problem, parameters, r, evidence);
+  r = Vector();  // not needed again: its room goes to the search
 
   // The engine moves the free parameters' internal values.
   Vector u(static_cast<Eigen::Index>(problem.free.size()));
