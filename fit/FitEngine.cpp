@@ -1,9 +1,7 @@
-// The fit's side of Eigen's Levenberg-Marquardt: the residual functor it
+// The fit's side of the Levenberg-Marquardt engine (Eigen's, in fit/LeanLevenbergMarquardt.h): the residual functor it
 // differentiates, its settings, and the search run one step at a time.
 #include "fit/FitEngine.h"
 
-#include <unsupported/Eigen/NonLinearOptimization>
-#include <unsupported/Eigen/NumericalDiff>
 
 #include <algorithm>
 #include <bit>
@@ -13,6 +11,7 @@
 #include <optional>
 
 #include "fit/FitVerdict.h"
+#include "fit/LeanLevenbergMarquardt.h"
 
 namespace fit {
 
@@ -40,7 +39,7 @@ constexpr int kMostHolds = 3;
 const double kOneSidedStep = std::cbrt(kEpsilon);
 constexpr double kLeastRelativeScale = 1e-6;
 
-// The residuals as Eigen's Levenberg-Marquardt and NumericalDiff ask for
+// The residuals as the engine and its central differences ask for
 // them, over the free parameters' internal values: all of them, or those
 // listed in `moving`, the others held where problem.whole has them.
 struct ResidualFunctor {
@@ -93,8 +92,6 @@ struct ResidualFunctor {
     return true;
   }
 };
-
-using Differences = Eigen::NumericalDiff<ResidualFunctor, Eigen::Central>;
 
 }  // namespace
 
@@ -158,8 +155,9 @@ namespace {
 // step `stop` may end the run. Returns the engine's last stop code.
 template <class Stop>
 int runSteps(Problem& problem, Vector& u, const std::vector<std::size_t>* moving, Stop stop) {
-  Differences differences(ResidualFunctor{&problem, moving}, kDifferenceEpsilon);
-  Eigen::LevenbergMarquardt<Differences> engine(differences);
+  ResidualFunctor residuals{&problem, moving};
+  LeanLevenbergMarquardt<ResidualFunctor> engine(residuals);
+  engine.parameters.epsfcn = kDifferenceEpsilon;
   engine.parameters.ftol = kTolerance;
   engine.parameters.xtol = kTolerance;
   engine.parameters.gtol = 0;
