@@ -97,17 +97,12 @@ struct ResidualFunctor {
 
 namespace {
 
-// Whether every value is finite, from the exponent bits: an OR over the
-// points, which the compiler vectorises (a short-circuit test in the
-// residual loop, or a sum of 0·r_i, would keep it one point at a time).
-bool allFinite(const double* values, std::size_t count) {
-  constexpr std::uint64_t kExponent = 0x7FF0000000000000ull;
-  std::uint64_t nonFinite = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    nonFinite |= static_cast<std::uint64_t>((std::bit_cast<std::uint64_t>(values[i]) & kExponent) == kExponent);
-  }
-  return nonFinite == 0;
-}
+// x − x is +0 for a finite x and NaN for an infinity or a NaN, so the OR of
+// its bits over the points is 0 exactly when all are finite: an integer
+// OR the compiler vectorises along with the residuals' loop, where a
+// short-circuit test per point (or a sum, whose order it may not change)
+// keeps the loop one point at a time.
+inline std::uint64_t nonFiniteBits(double value) { return std::bit_cast<std::uint64_t>(value - value); }
 
 }  // namespace
 
@@ -122,6 +117,7 @@ bool residualsAt(Problem& problem, std::span<const double> x, Vector& r) {
   double* plain = problem.plain.data();
   // Each segment's loop over plain arrays, so that it vectorises; without
   // weights r is y − f, nothing multiplied by 1 nor stored twice.
+  std::uint64_t nonFinite = 0;
   std::size_t k = 0;
   for (std::size_t s = 0; s < f.segments(); ++s) {
     const std::span<const double> values = f.segment(s);
@@ -130,15 +126,21 @@ bool residualsAt(Problem& problem, std::span<const double> x, Vector& r) {
     if (weighted) {
       for (std::size_t i = 0; i < count; ++i) {
         const double difference = y[k + i] - v[i];
+        const double weightedDifference = difference * w[k + i];
         plain[k + i] = difference;
-        residual[k + i] = difference * w[k + i];
+        residual[k + i] = weightedDifference;
+        nonFinite |= nonFiniteBits(weightedDifference);
       }
     } else {
-      for (std::size_t i = 0; i < count; ++i) residual[k + i] = y[k + i] - v[i];
+      for (std::size_t i = 0; i < count; ++i) {
+        const double difference = y[k + i] - v[i];
+        residual[k + i] = difference;
+        nonFinite |= nonFiniteBits(difference);
+      }
     }
     k += count;
   }
-  return allFinite(residual, k);
+  return nonFinite == 0;
 }
 
 std::vector<double>& wholeFromInternal(Problem& problem, const Vector& u) {

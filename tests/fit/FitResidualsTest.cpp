@@ -74,10 +74,14 @@ TEST(FitResiduals, ANonFiniteValueAnywhereIsTold) {
       }
     }
   }
-  // The largest finite value is finite.
+  // Negative residuals, a zero one and the largest finite one are finite.
   TwoSegments model;
+  model.f[0] = 3;
+  model.f[kFirstSegment] = kY[kFirstSegment];
   model.f[kY.size() - 1] = -std::numeric_limits<double>::max();
   EXPECT_TRUE(evaluate(model, {}).finite);
+  model.f[kY.size() - 1] = -std::numeric_limits<double>::max() / 4;  // twice it stays finite
+  EXPECT_TRUE(evaluate(model, std::vector<double>(kY.size(), 2.0)).finite);
 }
 
 }  // namespace
