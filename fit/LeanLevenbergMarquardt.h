@@ -236,7 +236,7 @@ class LeanLevenbergMarquardt {
   int centralDifferences(const lean::VectorXd& at) {
     using std::abs;
     const double eps = std::sqrt((std::max)(parameters.epsfcn, std::numeric_limits<double>::epsilon()));
-    lean::VectorXd& x = wa3_;  // free until the step below
+    lean::VectorXd& x = differenceAt_;  // not wa3_: that keeps its m elements from step to step
     x = at;
     val1_.resize(m_);
     val2_.resize(m_);
@@ -258,7 +258,7 @@ class LeanLevenbergMarquardt {
 
   Functor& functor_;
   lean::Index n_ = 0, m_ = 0;
-  lean::VectorXd fvec_, qtf_, diag_, wa1_, wa2_, wa3_, wa4_, val1_, val2_;
+  lean::VectorXd fvec_, qtf_, diag_, wa1_, wa2_, wa3_, wa4_, val1_, val2_, differenceAt_;
   lean::MatrixXd fjac_;
   lean::Index nfev_ = 0, iter_ = 0;
   double fnorm_ = 0, par_ = 0, delta_ = 0, xnorm_ = 0, temp_ = 0;
