@@ -42,16 +42,21 @@ struct ValleyStep {
 
 std::optional<ValleyStep> stepAlongValley(Problem& problem, const std::vector<FitParameter>& parameters,
                                           const std::vector<double>& from, const std::vector<bool>& grown) {
-  EndPoint at{from, Vector(static_cast<Eigen::Index>(problem.data->y.size())), std::vector<Bound>(from.size(), Bound::none)};
-  if (!residualsAt(problem, at.x, at.r)) return std::nullopt;
-  const Matrix jacobian = endJacobian(problem, parameters, at);
-  const Eigen::Index p = jacobian.cols();
-  Vector norms = jacobian.colwise().norm().transpose();
-  if (p == 0 || (norms.array() == 0).any() || !jacobian.allFinite()) return std::nullopt;
-  const Eigen::HouseholderQR<Matrix> qr(jacobian * norms.cwiseInverse().asDiagonal());
-  const Matrix r = qr.matrixQR().topRows(std::min(p, jacobian.rows())).triangularView<Eigen::Upper>();
-  const Eigen::JacobiSVD<Matrix> svd(r, Eigen::ComputeFullV);
-  Vector direction = svd.matrixV().col(p - 1).cwiseQuotient(norms);
+  const auto p = static_cast<Eigen::Index>(problem.free.size());
+  Vector direction;
+  {
+    // The Jacobian and its factors in a scope of their own, so that their
+    // room (two m × p matrices) is free again before the search below.
+    EndPoint at{from, Vector(static_cast<Eigen::Index>(problem.data->y.size())), std::vector<Bound>(from.size(), Bound::none)};
+    if (!residualsAt(problem, at.x, at.r)) return std::nullopt;
+    const Matrix jacobian = endJacobian(problem, parameters, at);
+    Vector norms = jacobian.colwise().norm().transpose();
+    if (p == 0 || (norms.array() == 0).any() || !jacobian.allFinite()) return std::nullopt;
+    const Eigen::HouseholderQR<Matrix> qr(jacobian * norms.cwiseInverse().asDiagonal());
+    const Matrix r = qr.matrixQR().topRows(std::min(p, jacobian.rows())).triangularView<Eigen::Upper>();
+    const Eigen::JacobiSVD<Matrix> svd(r, Eigen::ComputeFullV);
+    direction = svd.matrixV().col(p - 1).cwiseQuotient(norms);
+  }
   double outward = 0;
   for (Eigen::Index c = 0; c < p; ++c) {
     const std::size_t j = problem.free[static_cast<std::size_t>(c)];
@@ -196,7 +201,7 @@ void measureEnd(Problem& problem, const std::vector<FitParameter>& parameters, c
   Vector weightedData(m);
   for (Eigen::Index i = 0; i < m; ++i) {
     const auto k = static_cast<std::size_t>(i);
-    weightedData[i] = problem.data->y[k] * problem.weights[k];
+    weightedData[i] = problem.data->y[k] * problem.weight(k);
   }
   const bool exactFit = residualNorm <= 64 * kEpsilon * weightedData.blueNorm();
   evidence.exactFit = exactFit;

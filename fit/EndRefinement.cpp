@@ -69,7 +69,7 @@ std::vector<double> endJacobianNoise(const Problem& problem, const std::vector<F
   Vector values(m);
   for (Eigen::Index i = 0; i < m; ++i) {
     const auto k = static_cast<std::size_t>(i);
-    values[i] = problem.data->y[k] * problem.weights[k] - end.r[i];
+    values[i] = problem.data->y[k] * problem.weight(k) - end.r[i];
   }
   const double rounding = kEpsilon * values.blueNorm();
   std::vector<double> noise;
@@ -84,7 +84,7 @@ Matrix endJacobian(Problem& problem, const std::vector<FitParameter>& parameters
   const Eigen::Index m = end.r.size();
   Matrix jacobian(m, static_cast<Eigen::Index>(problem.free.size()));
   std::vector<double> x = end.x;
-  Vector plus(m), minus(m), plusHalf(m), minusHalf(m);
+  Vector plus(m), minus(m);
   for (std::size_t c = 0; c < problem.free.size(); ++c) {
     const std::size_t j = problem.free[c];
     const double centre = end.x[j];
@@ -96,19 +96,21 @@ Matrix endJacobian(Problem& problem, const std::vector<FitParameter>& parameters
     const DifferenceStep step = differenceStep(problem, parameters, end, c);
     double h = step.h;
     if (!step.oneSided) {
-      // Both sides inside: (4·D(h/2) − D(h))/3, with D the central difference.
+      // Both sides inside: (4·D(h/2) − D(h))/3, with D the central
+      // difference; D(h) waits in the column, so two vectors serve.
+      auto column = jacobian.col(static_cast<Eigen::Index>(c));
       at(centre + h, plus);
       at(centre - h, minus);
-      at(centre + h / 2, plusHalf);
-      at(centre - h / 2, minusHalf);
-      jacobian.col(static_cast<Eigen::Index>(c)) =
-          (4 * (plusHalf - minusHalf) / h - (plus - minus) / (2 * h)) / 3;
+      column = (plus - minus) / (2 * h);
+      at(centre + h / 2, plus);
+      at(centre - h / 2, minus);
+      column = (4 * (plus - minus) / h - column) / 3;
     } else {
       // Into the feasible side: (−3 r(x) + 4 r(x ± h) − r(x ± 2h)) / (±2h).
       const double direction = centre + 2 * h <= upper ? 1.0 : -1.0;
       at(centre + direction * h, plus);
-      at(centre + direction * 2 * h, plusHalf);
-      jacobian.col(static_cast<Eigen::Index>(c)) = (-3 * end.r + 4 * plus - plusHalf) / (2 * direction * h);
+      at(centre + direction * 2 * h, minus);
+      jacobian.col(static_cast<Eigen::Index>(c)) = (-3 * end.r + 4 * plus - minus) / (2 * direction * h);
     }
     x[j] = centre;
   }
@@ -156,7 +158,8 @@ Matrix polish(Problem& problem, const std::vector<FitParameter>& parameters, End
     fell = end.r.blueNorm() / r.blueNorm();
     end.x = std::move(x);
     end.r = std::move(r);
-    end.plainNorm = problem.plain.blueNorm();
+    end.plainNorm = problem.plainNorm(end.r);
+    jacobian = Matrix();  // its room for the new one: one m × p Jacobian at a time
     jacobian = endJacobian(problem, parameters, end);
   }
   return jacobian;

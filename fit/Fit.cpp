@@ -33,9 +33,12 @@ FitResult fitModel(const ModelFunction& model, const FitData& data,
   // the data's units at the end.
   double sigmaReference = 1;
   if (!data.sigma.empty()) sigmaReference = *std::max_element(data.sigma.begin(), data.sigma.end());
-  problem.weights.assign(data.y.size(), 1.0);
-  for (std::size_t i = 0; i < data.sigma.size() && i < data.y.size(); ++i) {
-    problem.weights[i] = sigmaReference / data.sigma[i];
+  // Unweighted, no weights are kept: r is y − f itself.
+  if (!data.sigma.empty()) {
+    problem.weights.assign(data.y.size(), 1.0);
+    for (std::size_t i = 0; i < data.sigma.size() && i < data.y.size(); ++i) {
+      problem.weights[i] = sigmaReference / data.sigma[i];
+    }
   }
   for (std::size_t j = 0; j < n; ++j) {
     problem.whole.push_back(parameters[j].start);
@@ -62,11 +65,12 @@ FitResult fitModel(const ModelFunction& model, const FitData& data,
 
   Vector r(m);
   const bool startFinite = residualsAt(problem, problem.whole, r);
-  result.initialNorm = problem.plain.blueNorm();
+  result.initialNorm = problem.plainNorm(r);
   evidence.startFinite = startFinite;
   evidence.initialNorm = r.blueNorm();
   evidence.initialSumOfSquares = squared(evidence.initialNorm);
   if (!startFinite) describeNonFiniteStart(problem, parameters, r, evidence);
+  r = Vector();  // not needed again: its room goes to the search
 
   // The engine moves the free parameters' internal values.
   Vector u(static_cast<Eigen::Index>(problem.free.size()));
@@ -89,7 +93,7 @@ FitResult fitModel(const ModelFunction& model, const FitData& data,
     if (end.atBound[j] == Bound::upper) end.x[j] = parameters[j].upper;
   }
   const bool endFinite = residualsAt(problem, end.x, end.r);
-  end.plainNorm = problem.plain.blueNorm();
+  end.plainNorm = problem.plainNorm(end.r);
   evidence.budgetSpent = problem.budgetSpent;
   evidence.rejectedNonFinite = problem.rejectedNonFinite;
 

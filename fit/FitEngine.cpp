@@ -1,16 +1,17 @@
-// The fit's side of Eigen's Levenberg-Marquardt: the residual functor it
+// The fit's side of the Levenberg-Marquardt engine (Eigen's, in fit/LeanLevenbergMarquardt.h): the residual functor it
 // differentiates, its settings, and the search run one step at a time.
 #include "fit/FitEngine.h"
 
-#include <unsupported/Eigen/NonLinearOptimization>
-#include <unsupported/Eigen/NumericalDiff>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 
 #include "fit/FitVerdict.h"
+#include "fit/LeanLevenbergMarquardt.h"
 
 namespace fit {
 
@@ -38,7 +39,7 @@ constexpr int kMostHolds = 3;
 const double kOneSidedStep = std::cbrt(kEpsilon);
 constexpr double kLeastRelativeScale = 1e-6;
 
-// The residuals as Eigen's Levenberg-Marquardt and NumericalDiff ask for
+// The residuals as the engine and its central differences ask for
 // them, over the free parameters' internal values: all of them, or those
 // listed in `moving`, the others held where problem.whole has them.
 struct ResidualFunctor {
@@ -92,26 +93,54 @@ struct ResidualFunctor {
   }
 };
 
-using Differences = Eigen::NumericalDiff<ResidualFunctor, Eigen::Central>;
+}  // namespace
+
+namespace {
+
+// x − x is +0 for a finite x and NaN for an infinity or a NaN, so the OR of
+// its bits over the points is 0 exactly when all are finite: an integer
+// OR the compiler vectorises along with the residuals' loop, where a
+// short-circuit test per point (or a sum, whose order it may not change)
+// keeps the loop one point at a time.
+inline std::uint64_t nonFiniteBits(double value) { return std::bit_cast<std::uint64_t>(value - value); }
 
 }  // namespace
 
 bool residualsAt(Problem& problem, std::span<const double> x, Vector& r) {
   const ModelValues f = (*problem.model)(x);
   ++problem.evaluations;
-  bool finite = true;
-  problem.plain.resize(r.size());
+  const bool weighted = !problem.weights.empty();
+  if (weighted) problem.plain.resize(r.size());
+  const double* y = problem.data->y.data();
+  const double* w = problem.weights.data();
+  double* residual = r.data();
+  double* plain = problem.plain.data();
+  // Each segment's loop over plain arrays, so that it vectorises; without
+  // weights r is y − f, nothing multiplied by 1 nor stored twice.
+  std::uint64_t nonFinite = 0;
   std::size_t k = 0;
   for (std::size_t s = 0; s < f.segments(); ++s) {
-    for (const double value : f.segment(s)) {
-      const double difference = problem.data->y[k] - value;
-      problem.plain[static_cast<Eigen::Index>(k)] = difference;
-      r[static_cast<Eigen::Index>(k)] = difference * problem.weights[k];
-      finite = finite && std::isfinite(r[static_cast<Eigen::Index>(k)]);
-      ++k;
+    const std::span<const double> values = f.segment(s);
+    const double* v = values.data();
+    const std::size_t count = values.size();
+    if (weighted) {
+      for (std::size_t i = 0; i < count; ++i) {
+        const double difference = y[k + i] - v[i];
+        const double weightedDifference = difference * w[k + i];
+        plain[k + i] = difference;
+        residual[k + i] = weightedDifference;
+        nonFinite |= nonFiniteBits(weightedDifference);
+      }
+    } else {
+      for (std::size_t i = 0; i < count; ++i) {
+        const double difference = y[k + i] - v[i];
+        residual[k + i] = difference;
+        nonFinite |= nonFiniteBits(difference);
+      }
     }
+    k += count;
   }
-  return finite;
+  return nonFinite == 0;
 }
 
 std::vector<double>& wholeFromInternal(Problem& problem, const Vector& u) {
@@ -128,8 +157,9 @@ namespace {
 // step `stop` may end the run. Returns the engine's last stop code.
 template <class Stop>
 int runSteps(Problem& problem, Vector& u, const std::vector<std::size_t>* moving, Stop stop) {
-  Differences differences(ResidualFunctor{&problem, moving}, kDifferenceEpsilon);
-  Eigen::LevenbergMarquardt<Differences> engine(differences);
+  ResidualFunctor residuals{&problem, moving};
+  LeanLevenbergMarquardt<ResidualFunctor> engine(residuals);
+  engine.parameters.epsfcn = kDifferenceEpsilon;
   engine.parameters.ftol = kTolerance;
   engine.parameters.xtol = kTolerance;
   engine.parameters.gtol = 0;

@@ -26,7 +26,7 @@ inline constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
 struct Problem {
   const ModelFunction* model;
   const FitData* data;
-  std::vector<double> weights;  // 1/σ, or 1
+  std::vector<double> weights;  // 1/σ per point; empty where every weight is 1
   std::vector<double> whole;    // every parameter, the free ones overwritten per call
   std::vector<std::size_t> free;
   std::vector<BoundTransform> transforms;  // per free parameter
@@ -35,7 +35,11 @@ struct Problem {
   bool budgetSpent = false;
   int rejectedNonFinite = 0;
   bool searching = true;  // false once the engine is done: no budget, raw residuals
-  Vector plain{};               // y − f of the last evaluation
+  Vector plain{};               // y − f of the last evaluation, where weighted
+
+  double weight(std::size_t k) const { return weights.empty() ? 1.0 : weights[k]; }
+  // ||y − f|| of the last evaluation, whose weighted residuals are r.
+  double plainNorm(const Vector& r) const { return weights.empty() ? r.blueNorm() : plain.blueNorm(); }
 };
 
 // The end point: the whole parameter vector, its residuals and which free

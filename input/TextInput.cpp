@@ -202,8 +202,15 @@ bool isDataLine(std::string_view text) {
 
 std::vector<double> NumberColumn::take(const std::string& source, int lines) {
   try {
-    std::vector<double> values(values_.begin(), values_.end());
-    values_.clear();
+    // Moved over from the front, so each block of the deque is freed as
+    // soon as it is copied: the peak is one copy of the numbers and a
+    // block, not two copies.
+    std::vector<double> values;
+    values.reserve(values_.size());
+    while (!values_.empty()) {
+      values.push_back(values_.front());
+      values_.pop_front();
+    }
     values_.shrink_to_fit();
     return values;
   } catch (const std::bad_alloc&) {

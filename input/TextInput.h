@@ -48,7 +48,8 @@ bool isDataLine(std::string_view text);
 
 // Numbers gathered one at a time while a file is read, in blocks, so that
 // growing never copies them all (nor needs room for two copies); handed
-// over as one vector at the end.
+// over as one vector at the end, each block freed as it is copied, so the
+// numbers take 8 bytes each and a block at the peak.
 class NumberColumn {
  public:
   void push(double value) { values_.push_back(value); }

@@ -14,6 +14,11 @@ namespace modelhost {
 // Grids of more points than this are refused.
 inline constexpr std::int64_t kMaxGridPoints = std::int64_t{1} << 26;
 
+// eval and grid call the module a block of at most this many points at a
+// time, so that the memory a call lays out stays bounded however many
+// points are asked for: what grows with them is the points themselves.
+inline constexpr std::int32_t kBlockPoints = std::int32_t{1} << 16;
+
 // --t: comma-separated abscissae, blanks around each ignored.
 std::vector<double> listAbscissae(const std::string& list);
 

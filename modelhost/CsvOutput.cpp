@@ -19,7 +19,7 @@ void CsvWriter::row(std::initializer_list<double> values) {
   bool first = true;
   for (double value : values) {
     if (!first) buffer_ += ',';
-    buffer_ += formatDouble(value);
+    appendDouble(buffer_, value);  // into the reserved block: no allocation a row
     first = false;
   }
   buffer_ += '\n';

@@ -16,7 +16,8 @@ class CsvWriter {
   CsvWriter(const CsvWriter&) = delete;
   CsvWriter& operator=(const CsvWriter&) = delete;
 
-  // Each number in shortest round-trip form, separated by commas.
+  // Each number in shortest round-trip form, separated by commas, written
+  // into the block's buffer without allocating.
   void row(std::initializer_list<double> values);
   // Writes what is buffered; throws OutputError when a write fails.
   void finish();

@@ -1,7 +1,9 @@
 // modelhost eval: one curve evaluated at a list of abscissae, printed as CSV.
+#include <algorithm>
 #include <memory>
 #include <new>
 #include <optional>
+#include <span>
 #include <stdexcept>
 
 #include "host/CurveCall.h"
@@ -31,18 +33,25 @@ int runEval(const EvalOptions& options, std::istream& in, std::ostream& out) {
                                 : !options.abscissaFile.empty() ? fileAbscissae(options.abscissaFile, in)
                                                                 : model.abscissae;
   const host::ModelModule module(modulePath(options.module));
-  std::optional<host::CurveCall> call;
-  try {
-    call.emplace(module.entries(model.prefix), model, t);
-  } catch (const std::bad_alloc&) {
-    throw std::runtime_error("out of memory laying out " + std::to_string(t.size()) + " abscissae for " +
-                             model.prefix);
-  }
-  call->sizeInit();
-  const auto y = call->evaluate(parameters);
-
+  const host::ModelEntries entries = module.entries(model.prefix);
   CsvWriter csv(out, "t,y");
-  for (std::size_t i = 0; i < t.size(); ++i) csv.row({t[i], y[i]});
+  // A block of abscissae per call: the values at each abscissa are the
+  // model's there whatever the others are, and the layout holds a block's
+  // copy and output, not the whole list's.
+  const std::span<const double> all(t);
+  for (std::size_t first = 0; first < all.size(); first += kBlockPoints) {
+    const std::span<const double> block = all.subspan(first, std::min<std::size_t>(kBlockPoints, all.size() - first));
+    std::optional<host::CurveCall> call;
+    try {
+      call.emplace(entries, model, block);
+    } catch (const std::bad_alloc&) {
+      throw std::runtime_error("out of memory laying out " + std::to_string(block.size()) + " abscissae for " +
+                               model.prefix);
+    }
+    call->sizeInit();
+    const auto y = call->evaluate(parameters);
+    for (std::size_t i = 0; i < block.size(); ++i) csv.row({block[i], y[i]});
+  }
   csv.finish();
   return kExitOk;
 }

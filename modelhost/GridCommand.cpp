@@ -20,11 +20,6 @@ namespace modelhost {
 
 namespace {
 
-// The grid goes through the module a block of at most this many points at
-// a time (whole rows where a row is shorter), so memory stays bounded
-// however large the grid is.
-constexpr std::int32_t kBlockPoints = std::int32_t{1} << 16;
-
 struct GridOptions {
   std::string model;
   std::string module;
@@ -65,6 +60,7 @@ int runGrid(const GridOptions& options, std::ostream& out) {
   const host::ModelModule module(modulePath(options.module));
   const host::ModelEntries entries = module.entries(model.prefix);
   CsvWriter csv(out, "x,y,z");
+  // Blocks of kBlockPoints, whole rows where a row is shorter.
   const std::int32_t blockColumns = std::min(grid.nx, kBlockPoints);
   const std::int32_t blockRows = blockColumns < grid.nx ? 1 : std::max(1, kBlockPoints / grid.nx);
   for (std::int32_t row = 0; row < grid.ny; row += blockRows) {

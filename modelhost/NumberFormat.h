@@ -8,13 +8,24 @@
 
 namespace modelhost {
 
-inline std::string formatDouble(double value) {
+// Appends the number's text to out, through a buffer on the stack: into
+// a string with room, it allocates nothing.
+inline void appendDouble(std::string& out, double value) {
   // A NaN's sign bit carries nothing (the processor's own NaN has it set),
   // so it is not shown as "-nan".
-  if (std::isnan(value)) return "nan";
+  if (std::isnan(value)) {
+    out += "nan";
+    return;
+  }
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, result.ptr);
+  out.append(buffer, result.ptr);
+}
+
+inline std::string formatDouble(double value) {
+  std::string text;
+  appendDouble(text, value);
+  return text;
 }
 
 }  // namespace modelhost

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "description/ModelExpectations.h"
+#include "modelhost/CallOptions.h"
 #include "tests/support/InProcessModelhost.h"
 #include "tests/support/ModelPicks.h"
 #include "tests/support/NumberText.h"
@@ -101,6 +102,28 @@ TEST(ModelhostEval, AbscissaeFromAFileWithCommentsAndCrLf) {
   const Outcome run = runModelhost({"eval", curve.alias, "--t-file", path});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, referenceEvalOutput(curve, host::startValues(curve), {0, 10}));
+}
+
+TEST(ModelhostEval, AbscissaeBeyondOneCallsBlockAreEachEvaluatedInTheirPlace) {
+  // Two whole blocks and a few more, each abscissa its own value: every
+  // row is the reference's at its own abscissa, in order.
+  const host::ModelSpec& curve = aCurve();
+  std::vector<double> t;
+  std::string text = "t\n";
+  for (std::int32_t i = 0; i < 2 * modelhost::kBlockPoints + 3; ++i) {
+    t.push_back(0.25 + i / 4096.0);
+    text += numberArgument(t.back()) + "\n";
+  }
+  const std::string path = writeFile("eval-blocks.txt", text);
+  const Outcome run = runModelhost({"eval", curve.alias, "--t-file", path});
+  ASSERT_EQ(run.status, 0) << run.err;
+  // Row by row, so that a failure names the first wrong row.
+  const auto printed = lines(run.out);
+  const auto expected = lines(referenceEvalOutput(curve, host::startValues(curve), t));
+  ASSERT_EQ(printed.size(), expected.size());
+  const auto wrong = std::mismatch(printed.begin(), printed.end(), expected.begin());
+  EXPECT_TRUE(wrong.first == printed.end()) << "row " << (wrong.first - printed.begin()) << ": " << *wrong.first
+                                            << " instead of " << *wrong.second;
 }
 
 TEST(ModelhostEval, AFileWithAByteOrderMarkANonAsciiNameOrOnStandardInput) {
