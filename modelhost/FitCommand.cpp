@@ -134,6 +134,17 @@ FitFiles openFitFiles(const FitOptions& options) {
   return files;
 }
 
+// After the report: the residuals' file, then the plot, from one fit's
+// pictures (a curve's or a surface's).
+template <class Pictures>
+void writePictures(const Pictures& pictures, FitFiles& files, std::optional<Plot>& plot, std::ostream& out) {
+  if (files.residuals) {
+    pictures.writeResiduals(files.residuals->stream(out));
+    files.residuals->commit(out);
+  }
+  if (plot) pictures.draw(*plot);
+}
+
 // What a curve's fit and a surface's share: their data, a plot begun
 // before the work and drawn after the report, so that a plot that fails
 // does not take the report along.
@@ -191,12 +202,7 @@ int runSurfaceFit(const FitOptions& options, const host::ModelSpec& model, const
   };
   return report(options, model, data, columns, data.x.size(), parameters, fit, refit, out, files,
                 [&](const FitStatistics& statistics) {
-                  const SurfaceFitPictures pictures(entries, model, data, fit, statistics, options.band);
-                  if (files.residuals) {
-                    pictures.writeResiduals(files.residuals->stream(out));
-                    files.residuals->commit(out);
-                  }
-                  if (plot) pictures.draw(*plot);
+                  writePictures(SurfaceFitPictures(entries, model, data, fit, statistics, options.band), files, plot, out);
                 });
 }
 
@@ -251,12 +257,7 @@ int runCurveFit(const FitOptions& options, const host::ModelSpec& model, const E
   };
   return report(options, model, data, columns, data.t.size(), parameters, fit, refit, out, files,
                 [&](const FitStatistics& statistics) {
-                  const CurveFitPictures pictures(entries, model, data, fit, statistics, options.band);
-                  if (files.residuals) {
-                    pictures.writeResiduals(files.residuals->stream(out));
-                    files.residuals->commit(out);
-                  }
-                  if (plot) pictures.draw(*plot);
+                  writePictures(CurveFitPictures(entries, model, data, fit, statistics, options.band), files, plot, out);
                 });
 }
 
