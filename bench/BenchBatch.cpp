@@ -8,7 +8,9 @@
 // TESTMODELS_BENCH_MODELHOST names the program (default: modelhost beside
 // this one) and TESTMODELS_BENCH_EMULATOR what starts it (wine for the
 // Windows build's modelhost.exe); TESTMODELS_BENCH_LOOP_SETS and
-// TESTMODELS_BENCH_BATCH_SETS the numbers of sets (default 1000 and 10000).
+// TESTMODELS_BENCH_BATCH_SETS the numbers of sets (default 1000 and 10000);
+// TESTMODELS_BENCH_SCRATCH the scratch folder (default: testmodels-bench-batch
+// in the temporary folder).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -50,7 +52,10 @@ const host::ModelSpec& curveWithData() {
 // the same sets on every machine.
 const std::string& setList() {
   static const std::string list = [] {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "testmodels-bench-batch";
+    // TESTMODELS_BENCH_SCRATCH keeps runs of different build trees (the
+    // tests' among them) from writing one another's sets.
+    const std::filesystem::path folder = fromEnvironment(
+        "TESTMODELS_BENCH_SCRATCH", (std::filesystem::temp_directory_path() / "testmodels-bench-batch").string());
     std::filesystem::create_directories(folder);
     const input::CurveData data = input::builtinCurveData(curveWithData().dataFile);
     const long count = std::max(setsFrom("TESTMODELS_BENCH_LOOP_SETS", 1000),
