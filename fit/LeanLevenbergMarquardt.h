@@ -1,3 +1,10 @@
+// Derived from Eigen's unsupported/Eigen/src/NonLinearOptimization
+// (LevenbergMarquardt.h, lmpar.h), Copyright (C) 2009 Thomas Capricelli
+// <orzel@freehackers.org>, itself from MINPACK. Like the original, this
+// file is subject to the terms of the Mozilla Public License v. 2.0; a copy
+// of the MPL is at http://mozilla.org/MPL/2.0/ and, in the packages, in
+// licences/Eigen.txt.
+//
 // Eigen's Levenberg-Marquardt (MINPACK's lmdif with central differences,
 // as unsupported/Eigen/NonLinearOptimization and NumericalDiff write it),
 // step for step and operation for operation, so that every fit's path and
