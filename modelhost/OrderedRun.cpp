@@ -82,8 +82,11 @@ std::size_t runPieces(std::size_t count, const OrderedRunSettings& settings,
     changed.notify_all();
   };
 
+  // Counted before the first starts: a worker may lower count under the
+  // lock, which this loop does not hold.
+  const std::size_t threadCount = std::min(jobs, count);
   std::vector<std::thread> threads;
-  for (std::size_t j = 0; j < std::min(jobs, count); ++j) threads.emplace_back(worker);
+  for (std::size_t j = 0; j < threadCount; ++j) threads.emplace_back(worker);
   {
     std::unique_lock lock(mutex);
     while (written < count) {
