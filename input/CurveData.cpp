@@ -27,6 +27,11 @@ CurveData readCurveData(const std::string& path, std::istream& standardInput, co
   return curveData(readMeasuredData(path, standardInput, kColumns, choices, read));
 }
 
+CurveData feedCurveData(const LineFeed& feed, const std::string& source, const DataChoices& choices,
+                        ColumnsRead* read) {
+  return curveData(feedMeasuredData(feed, source, kColumns, choices, read));
+}
+
 CurveData builtinCurveData(const std::string& file, ColumnsRead* read) {
   const auto text = builtinData(file);
   if (!text) throw std::logic_error("no built-in data " + file);

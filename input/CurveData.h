@@ -3,6 +3,7 @@
 // says how it is read).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,11 @@ CurveData parseCurveData(std::string_view content, const std::string& source, co
 // by line: what it holds in memory is the points, 8 bytes a number.
 CurveData readCurveData(const std::string& path, std::istream& standardInput, const DataChoices& choices = {},
                         ColumnsRead* read = nullptr);
+
+// The same from lines a caller read (MeasuredData.h's LineFeed), named
+// source in messages.
+CurveData feedCurveData(const std::function<int(const LineHandler&)>& feed, const std::string& source,
+                        const DataChoices& choices = {}, ColumnsRead* read = nullptr);
 
 // A curve's published data, built in from data/<file>.
 CurveData builtinCurveData(const std::string& file, ColumnsRead* read = nullptr);

@@ -3,6 +3,7 @@
 // trailing empty fields (a spreadsheet's empty last column) left off.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,6 +24,16 @@ const char* separatorName(Separator separator);
 // The field without blanks around it and without one pair of double
 // quotes around that (with the blanks inside them).
 std::string_view unquoted(std::string_view field);
+
+// Whether a header's name is the name asked for: the same letters in any
+// case (the name already without the blanks and quotes around it).
+bool sameHeaderName(std::string_view a, std::string_view b);
+
+// The line without its field number field (from 0) and the separator after
+// it (before it, for the last field), as FieldSplitter would cut the line;
+// the line as it is when it has no such field. Everything else byte for
+// byte, so that the rest reads as it would have with the field never there.
+std::string withoutField(std::string_view text, Separator separator, std::size_t field);
 
 // Cuts lines into fields, reusing its storage from line to line: no
 // allocation once it has seen its widest line.

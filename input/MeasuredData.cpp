@@ -22,13 +22,6 @@ std::string joined(const std::vector<std::string>& names, const char* last = nul
   return text;
 }
 
-bool sameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char p, char q) {
-           const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-           return lower(p) == lower(q);
-         });
-}
-
 // Digits, one ',' and digits, as a spreadsheet set to a European locale
 // writes a number: read with its ',' as a point it would be one.
 bool looksLikeDecimalComma(std::string_view field, std::string& scratch) {
@@ -146,7 +139,7 @@ class MeasuredDataParser {
         throw InputError("--columns " + choice.quantity + "=" + inputText(choice.name) +
                          " names a column, but " + source_ + " is read without a header; give its position");
       }
-      const auto found = std::find_if(header.begin(), header.end(), [&](const std::string& h) { return sameName(h, choice.name); });
+      const auto found = std::find_if(header.begin(), header.end(), [&](const std::string& h) { return sameHeaderName(h, choice.name); });
       if (found == header.end()) {
         throw InputError("--columns " + choice.quantity + "=" + inputText(choice.name) + ": " + where(number) +
                          ", the header " + inputText(text) + ", has no such column");
@@ -156,7 +149,7 @@ class MeasuredDataParser {
     if (named) {
       for (std::size_t h = 0; h < header.size(); ++h) {
         const auto q = static_cast<std::size_t>(std::find_if(quantities_.begin(), quantities_.end(), [&](const std::string& n) {
-                                                  return sameName(n, header[h]);
+                                                  return sameHeaderName(n, header[h]);
                                                 }) -
                                                 quantities_.begin());
         const bool known = q < quantities_.size();
@@ -289,6 +282,13 @@ MeasuredData readMeasuredData(const std::string& path, std::istream& standardInp
   MeasuredDataParser parser(source, names, choices);
   const int lines =
       readTextLines(path, standardInput, [&](int number, std::string_view text) { parser.line(number, text); });
+  return parser.finish(lines, read);
+}
+
+MeasuredData feedMeasuredData(const LineFeed& feed, const std::string& source, const std::vector<std::string>& names,
+                              const DataChoices& choices, ColumnsRead* read) {
+  MeasuredDataParser parser(source, names, choices);
+  const int lines = feed([&](int number, std::string_view text) { parser.line(number, text); });
   return parser.finish(lines, read);
 }
 

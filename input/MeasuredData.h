@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "input/DataLayout.h"
+#include "input/TextInput.h"
 
 namespace input {
 
@@ -38,5 +39,18 @@ MeasuredData parseMeasuredData(std::string_view content, const std::string& sour
 MeasuredData readMeasuredData(const std::string& path, std::istream& standardInput,
                               const std::vector<std::string>& names, const DataChoices& choices = {},
                               ColumnsRead* read = nullptr);
+
+}  // namespace input
+
+namespace input {
+
+// Lines a caller read itself, such as the rows of one group of a longer
+// table: calls the handler for each line with its number in the file it
+// came from, and returns the last line's number.
+using LineFeed = std::function<int(const LineHandler&)>;
+
+// The same from such lines; source names them in messages.
+MeasuredData feedMeasuredData(const LineFeed& feed, const std::string& source, const std::vector<std::string>& names,
+                              const DataChoices& choices = {}, ColumnsRead* read = nullptr);
 
 }  // namespace input

@@ -4,11 +4,13 @@
 // scattered: they need lie on no grid.
 #pragma once
 
+#include <functional>
 #include <istream>
 #include <string>
 #include <vector>
 
 #include "input/DataLayout.h"
+#include "input/TextInput.h"
 
 namespace input {
 
@@ -22,5 +24,10 @@ struct SurfaceData {
 // throws InputError as the curves' data do.
 SurfaceData readSurfaceData(const std::string& path, std::istream& standardInput, const DataChoices& choices = {},
                             ColumnsRead* read = nullptr);
+
+// The same from lines a caller read (MeasuredData.h's LineFeed), named
+// source in messages.
+SurfaceData feedSurfaceData(const std::function<int(const LineHandler&)>& feed, const std::string& source,
+                            const DataChoices& choices = {}, ColumnsRead* read = nullptr);
 
 }  // namespace input

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -17,6 +18,7 @@
 #include "input/InputError.h"
 #include "modelhost/CheckedOutput.h"
 #include "modelhost/FitCommand.h"
+#include "modelhost/GroupedTable.h"
 #include "modelhost/OrderedRun.h"
 #include "modelhost/RunOptions.h"
 #include "modelhost/SharedOptions.h"
@@ -31,6 +33,7 @@ struct BatchOptions {
   FitOptions fit;
   std::vector<std::string> files;
   std::string list;
+  std::string group;  // empty: a file a set
   RunOptions run;
 };
 
@@ -53,19 +56,35 @@ std::vector<std::string> listedNames(const std::string& path, std::istream& stan
   return names;
 }
 
+std::string lineText(const nlohmann::ordered_json& line) {
+  return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 // A set's line begins with what the summary counts, split off before it is
 // written: the verdict, or "input" or "fit" for a set that could not be read
-// or fitted, then a tab.
+// or fitted, then a tab. A set is the file name, or one group of --group's
+// table, given as group.
 std::string setLine(const BatchOptions& options, const host::ModelSpec& model, const host::ModelEntries& entries,
-                    std::size_t index, const std::string& name, std::istream& in) {
+                    std::size_t index, const std::string& name, std::istream& in, const TableGroup* group = nullptr) {
   nlohmann::ordered_json head;
   head["index"] = index;
   head["name"] = name;
-  // A name that is not UTF-8 (a file name is bytes on POSIX) is written with
-  // U+FFFD for the bytes that are not.
-  const std::string begun = head.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  // A name that is not UTF-8 (a file name is bytes on POSIX, a group's
+  // value whatever the table holds) is written with U+FFFD for the bytes
+  // that are not.
+  const std::string begun = lineText(head);
+  const auto failed = [&head](const char* cause, const std::string& message) {
+    head["error"] = input::printable(message, 300);
+    head["error_cause"] = cause;
+    return std::string(cause) + '\t' + lineText(head) + '\n';
+  };
   FitOptions set = options.fit;
   set.data = name;
+  if (group) {
+    if (!group->error.empty()) return failed("input", group->error);
+    set.data = input::sourceName(options.files.front()) + " group " + input::inputText(name);
+    set.dataLines = [group](const input::LineHandler& onLine) { return group->feed(onLine); };
+  }
   set.json = set.jsonLine = true;
   std::ostringstream report;
   try {
@@ -78,13 +97,9 @@ std::string setLine(const BatchOptions& options, const host::ModelSpec& model, c
     const std::string verdict = fields.substr(verdictBegins, fields.find('"', verdictBegins) - verdictBegins);
     return verdict + '\t' + begun.substr(0, begun.size() - 1) + ',' + fields.substr(1) + '\n';
   } catch (const input::InputError& error) {
-    head["error"] = input::printable(error.what(), 300);
-    head["error_cause"] = "input";
-    return "input\t" + head.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
+    return failed("input", error.what());
   } catch (const std::exception& error) {
-    head["error"] = input::printable(error.what(), 300);
-    head["error_cause"] = "fit";
-    return "fit\t" + head.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
+    return failed("fit", error.what());
   }
 }
 
@@ -128,10 +143,19 @@ int runBatch(const BatchOptions& options, std::istream& in, std::ostream& out) {
   checkFitOptions(options.fit, model);
   const int jobs = parseJobs(options.run.jobs);
   const Shard shard = parseShard(options.run.shard);
-  if (options.files.empty() == options.list.empty()) {
+  const bool grouped = !options.group.empty();
+  if (grouped) {
+    if (options.files.size() != 1 || !options.list.empty()) {
+      throw UsageError("--group reads one table: give it as the one FILE ('-': standard input), without --list");
+    }
+    if (options.fit.dataChoices.noHeader) {
+      throw UsageError("--group finds its column by the header's names: it cannot be given with --no-header");
+    }
+  } else if (options.files.empty() == options.list.empty()) {
     throw UsageError("give the data sets as FILES or with --list FILE, not both");
   }
-  const std::vector<std::string> names = options.list.empty() ? options.files : listedNames(options.list, in);
+  const std::vector<std::string> names =
+      grouped || options.list.empty() ? options.files : listedNames(options.list, in);
   if (options.list == "-") {
     for (const std::string& name : names) {
       if (name == "-") throw UsageError("a set named '-' would read standard input, which holds the --list");
@@ -139,15 +163,20 @@ int runBatch(const BatchOptions& options, std::istream& in, std::ostream& out) {
   }
   const std::set<std::uint64_t> done =
       options.run.resume.empty() ? std::set<std::uint64_t>{} : finishedIndices(options.run.resume);
-  std::vector<std::size_t> chosen;  // the indices this run fits
+  std::vector<std::size_t> chosen;  // the indices this run fits (of the files; the groups are chosen as read)
   std::size_t skipped = 0;
-  for (std::size_t index = 0; index < names.size(); ++index) {
-    if (!shard.takes(index)) continue;
+  const auto choose = [&](std::size_t index) {
+    if (!shard.takes(index)) return false;
     if (done.count(index)) {
       ++skipped;
-      continue;
+      return false;
     }
-    chosen.push_back(index);
+    return true;
+  };
+  if (!grouped) {
+    for (std::size_t index = 0; index < names.size(); ++index) {
+      if (choose(index)) chosen.push_back(index);
+    }
   }
 
   const host::ModelModule module(modulePath(options.fit.module));
@@ -167,23 +196,43 @@ int runBatch(const BatchOptions& options, std::istream& in, std::ostream& out) {
   Tally tally;
   LineWriter writer(*lines);
   const StopRequests stop;
-  ProgressLine progress(chosen.size(), options.run.quiet);
+  // The number of groups is known only once the table has been read.
+  ProgressLine progress(grouped ? 0 : chosen.size(), options.run.quiet);
+  const auto write = [&](std::size_t, std::string&& result) {
+    const std::size_t tab = result.find('\t');
+    const std::string kind = result.substr(0, tab);
+    writer.add(std::string_view(result).substr(tab + 1));
+    if (kind == "input" || kind == "fit") {
+      ++tally.failures[kind];
+    } else {
+      ++tally.verdicts[kind];
+    }
+    progress.update(++tally.written);
+  };
+  const auto stopRequested = [&stop] { return stop.requested(); };
+  std::size_t selected = chosen.size();
   try {
-    runOrdered(
-        chosen.size(), {jobs},
-        [&](std::size_t k) { return setLine(options, model, entries, chosen[k], names[chosen[k]], in); },
-        [&](std::size_t, std::string&& result) {
-          const std::size_t tab = result.find('\t');
-          const std::string kind = result.substr(0, tab);
-          writer.add(std::string_view(result).substr(tab + 1));
-          if (kind == "input" || kind == "fit") {
-            ++tally.failures[kind];
-          } else {
-            ++tally.verdicts[kind];
-          }
-          progress.update(++tally.written);
-        },
-        [&stop] { return stop.requested(); });
+    if (grouped) {
+      // Groups wait for a thread no longer than the pieces under way do.
+      std::optional<GroupedTable> table;
+      table.emplace(options.files.front(), in, options.group, options.fit.dataChoices.decimalComma, choose,
+                    2 * static_cast<std::size_t>(jobs));
+      runOrderedUntilEnd(
+          {jobs},
+          [&](std::size_t k) -> std::optional<std::string> {
+            const std::optional<TableGroup> group = table->take(k);
+            if (!group) return std::nullopt;
+            return setLine(options, model, entries, group->index, group->name, in, &*group);
+          },
+          write, stopRequested);
+      selected = table->wantedCount();
+      table.reset();  // the reading thread ended: skipped is whole
+    } else {
+      runOrdered(
+          chosen.size(), {jobs},
+          [&](std::size_t k) { return setLine(options, model, entries, chosen[k], names[chosen[k]], in); }, write,
+          stopRequested);
+    }
   } catch (...) {
     // The lines finished before the failure are kept.
     try {
@@ -194,9 +243,9 @@ int runBatch(const BatchOptions& options, std::istream& in, std::ostream& out) {
   }
   writer.flush();
   progress.finish();
-  const bool stopped = tally.written < chosen.size() && stop.requested();
-  writeSummary(options.run, summaryText(tally, chosen.size(), skipped, stopped),
-               summaryJson(tally, chosen.size(), skipped, stopped));
+  const bool stopped = tally.written < selected && stop.requested();
+  writeSummary(options.run, summaryText(tally, selected, skipped, stopped),
+               summaryJson(tally, selected, skipped, stopped));
   if (stopped) return stop.exitStatus();
   if (tally.failures.count("input")) return kExitUsage;
   const bool allMinima = tally.failures.empty() && tally.verdicts.size() <= 1 &&
@@ -220,6 +269,10 @@ void addBatchCommand(CLI::App& app, Action* chosen) {
   addValueOption(batch, "--list", options->list, "Read the data sets' file names from FILE, one a line ('-': "
                                                  "standard input)")
       ->type_name("FILE");
+  addValueOption(batch, "--group", options->group,
+                 "Read one long table (the one FILE) whose column NAME says which set each row is of; each group's "
+                 "rows, which must be together, are fitted as a file of their own")
+      ->type_name("NAME");
   addFitSetOptions(batch, options->fit);
   addBudgetOption(batch, options->fit);
   addRunOptions(batch, options->run);

@@ -86,7 +86,9 @@ input::CurveData loadData(const FitOptions& options, const host::ModelSpec& mode
     throw UsageError(model.prefix + " has no built-in data; give --data FILE");
   }
   input::CurveData data = options.data.empty() ? input::builtinCurveData(model.dataFile, &read)
-                                               : input::readCurveData(options.data, in, options.dataChoices, &read);
+                          : options.dataLines
+                              ? input::feedCurveData(options.dataLines, options.data, options.dataChoices, &read)
+                              : input::readCurveData(options.data, in, options.dataChoices, &read);
   requireEnoughPoints(data.source, data.t.size(), freeParameters, model);
   requireSigmaIfAbsolute(options, !data.sigma.empty(), "t,y,sigma");
   return data;
@@ -97,7 +99,9 @@ input::SurfaceData loadSurfaceData(const FitOptions& options, const host::ModelS
   if (options.data.empty()) {
     throw UsageError(model.prefix + " is a surface: give its measured points with --data FILE (CSV x,y,z)");
   }
-  input::SurfaceData data = input::readSurfaceData(options.data, in, options.dataChoices, &read);
+  input::SurfaceData data =
+      options.dataLines ? input::feedSurfaceData(options.dataLines, options.data, options.dataChoices, &read)
+                        : input::readSurfaceData(options.data, in, options.dataChoices, &read);
   requireEnoughPoints(data.source, data.x.size(), freeParameters, model);
   requireSigmaIfAbsolute(options, !data.sigma.empty(), "x,y,z,sigma");
   return data;

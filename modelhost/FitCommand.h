@@ -13,6 +13,7 @@
 #include "host/ModelCatalog.h"
 #include "host/ModuleLoader.h"
 #include "input/DataLayout.h"
+#include "input/TextInput.h"
 #include "modelhost/ParameterOptions.h"
 #include "modelhost/SharedOptions.h"
 
@@ -22,6 +23,9 @@ struct FitOptions {
   std::string model;
   std::string module;
   std::string data;
+  // When set, the set's lines as the caller read them (one group of batch
+  // --group's table), and data only names them in messages and the report.
+  std::function<int(const input::LineHandler&)> dataLines;
   input::DataChoices dataChoices;  // --columns, --no-header, --decimal-comma
   FitParameterOptions parameters;
   bool json = false;

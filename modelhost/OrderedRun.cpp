@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -16,16 +17,22 @@ int defaultJobs() {
   return cores == 0 ? 1 : static_cast<int>(cores);
 }
 
-std::size_t runOrdered(std::size_t count, const OrderedRunSettings& settings,
-                       const std::function<std::string(std::size_t)>& work,
-                       const std::function<void(std::size_t, std::string&&)>& write,
-                       const std::function<bool()>& stopRequested) {
+namespace {
+
+// count is an upper bound, lowered to k when work(k) says there is no
+// piece k.
+std::size_t runPieces(std::size_t count, const OrderedRunSettings& settings,
+                      const std::function<std::optional<std::string>(std::size_t)>& work,
+                      const std::function<void(std::size_t, std::string&&)>& write,
+                      const std::function<bool()>& stopRequested) {
   const std::size_t jobs = static_cast<std::size_t>(std::max(1, settings.jobs));
   if (jobs == 1) {
     // On the calling thread: no hand-over between threads for each piece.
     std::size_t written = 0;
     while (written < count && !stopRequested()) {
-      write(written, work(written));
+      std::optional<std::string> result = work(written);
+      if (!result) break;
+      write(written, std::move(*result));
       ++written;
     }
     return written;
@@ -53,7 +60,7 @@ std::size_t runOrdered(std::size_t count, const OrderedRunSettings& settings,
       const std::size_t k = next++;
       ++underWay;
       lock.unlock();
-      std::string result;
+      std::optional<std::string> result;
       std::exception_ptr thrown;
       try {
         result = work(k);
@@ -65,16 +72,21 @@ std::size_t runOrdered(std::size_t count, const OrderedRunSettings& settings,
       if (thrown) {
         if (!failure) failure = thrown;
         stopping = true;
+      } else if (result) {
+        finished.emplace(k, std::move(*result));
       } else {
-        finished.emplace(k, std::move(result));
+        count = std::min(count, k);
       }
       changed.notify_all();
     }
     changed.notify_all();
   };
 
+  // Counted before the first starts: a worker may lower count under the
+  // lock, which this loop does not hold.
+  const std::size_t threadCount = std::min(jobs, count);
   std::vector<std::thread> threads;
-  for (std::size_t j = 0; j < std::min(jobs, count); ++j) threads.emplace_back(worker);
+  for (std::size_t j = 0; j < threadCount; ++j) threads.emplace_back(worker);
   {
     std::unique_lock lock(mutex);
     while (written < count) {
@@ -110,6 +122,24 @@ std::size_t runOrdered(std::size_t count, const OrderedRunSettings& settings,
   for (std::thread& thread : threads) thread.join();
   if (failure) std::rethrow_exception(failure);
   return written;
+}
+
+}  // namespace
+
+std::size_t runOrdered(std::size_t count, const OrderedRunSettings& settings,
+                       const std::function<std::string(std::size_t)>& work,
+                       const std::function<void(std::size_t, std::string&&)>& write,
+                       const std::function<bool()>& stopRequested) {
+  return runPieces(
+      count, settings, [&work](std::size_t k) -> std::optional<std::string> { return work(k); }, write,
+      stopRequested);
+}
+
+std::size_t runOrderedUntilEnd(const OrderedRunSettings& settings,
+                               const std::function<std::optional<std::string>(std::size_t)>& work,
+                               const std::function<void(std::size_t, std::string&&)>& write,
+                               const std::function<bool()>& stopRequested) {
+  return runPieces(std::numeric_limits<std::size_t>::max(), settings, work, write, stopRequested);
 }
 
 }  // namespace modelhost

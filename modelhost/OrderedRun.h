@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace modelhost {
@@ -26,6 +27,14 @@ std::size_t runOrdered(std::size_t count, const OrderedRunSettings& settings,
                        const std::function<std::string(std::size_t)>& work,
                        const std::function<void(std::size_t, std::string&&)>& write,
                        const std::function<bool()>& stopRequested);
+
+// The same for pieces not counted beforehand (read from a stream as the
+// run goes): work(k) returns nothing when there is no piece k, and then
+// none after it either.
+std::size_t runOrderedUntilEnd(const OrderedRunSettings& settings,
+                               const std::function<std::optional<std::string>(std::size_t)>& work,
+                               const std::function<void(std::size_t, std::string&&)>& write,
+                               const std::function<bool()>& stopRequested);
 
 // The number of threads --jobs gives by default: the machine's cores.
 int defaultJobs();

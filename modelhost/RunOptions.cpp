@@ -177,15 +177,17 @@ ProgressLine::ProgressLine(std::size_t total, bool quiet)
 void ProgressLine::update(std::size_t done) {
   if (!shown_) return;
   const auto now = std::chrono::steady_clock::now();
-  if (drawnOnce_ && now - drawn_ < std::chrono::milliseconds(200) && done < total_) return;
+  if (drawnOnce_ && now - drawn_ < std::chrono::milliseconds(200) && (done < total_ || total_ == 0)) return;
   drawn_ = now;
   drawnOnce_ = true;
   const double seconds = std::chrono::duration<double>(now - begun_).count();
   const double rate = seconds > 0 ? done / seconds : 0;
   std::ostringstream line;
   line << std::fixed << std::setprecision(rate >= 100 ? 0 : 1);
-  line << "\r" << done << " / " << total_ << ", " << rate << " a second";
-  if (rate > 0) line << ", " << duration((total_ - done) / rate) << " left";
+  line << "\r" << done;
+  if (total_ > 0) line << " / " << total_;
+  line << ", " << rate << " a second";
+  if (rate > 0 && total_ > 0) line << ", " << duration((total_ - done) / rate) << " left";
   line << "\x1b[K";  // the rest of a longer earlier line cleared
   std::fputs(line.str().c_str(), stderr);
   std::fflush(stderr);

@@ -58,7 +58,8 @@ class StopRequests {
 
 // "done / total, rate, time left" on standard error, redrawn in place at
 // most a few times a second; only when standard error is a terminal and not
-// quiet.
+// quiet. A total of 0 is one not known beforehand (batch --group reads its
+// groups as it goes): the line then shows what is done and the rate.
 class ProgressLine {
  public:
   ProgressLine(std::size_t total, bool quiet);

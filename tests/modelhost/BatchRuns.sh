@@ -3,7 +3,9 @@
 # fit --json's per file; the same bytes for any --jobs; shards run through
 # GNU parallel, sorted by index, are the whole run; --resume after a cut
 # file redoes only the missing sets; a bad file's line says why and the
-# status is 2; SIGTERM leaves whole lines only (POSIX); scan's starts are
+# status is 2; --group's long table piped in gives the files' lines;
+# SIGTERM leaves whole lines only, also with --group, whose --resume then
+# ends as the whole run (POSIX); scan's starts are
 # the same for any --jobs and those an independent mt19937_64 gives.
 #   BatchRuns.sh PROGRAM CURVE DATA PYTHON [EMULATOR...]
 set -u
@@ -101,6 +103,34 @@ for line, words in zip(lines[1:], ["header", "cannot read"]):
     assert "verdict" not in line
 PY
 
+# --group: the four sets without sigma as one long table (one header for
+# all), the group column first, piped to standard input as sort's output
+# would be: the lines of the files.
+"$python" - "$work" <<'PY'
+import sys
+work = sys.argv[1]
+with open(f"{work}/long table.csv", "w") as out:
+    out.write("Set,t,y\n")
+    for k in range(4):
+        for row in [line.strip() for line in open(f"{work}/set {k}.csv")][1:]:
+            out.write(f"set {k},{row}\n")
+PY
+modelhost batch "$curve" - --group set -q --jobs 3 < "$work/long table.csv" > "$work/grouped.jsonl" 2> "$work/grouped.err"
+status=$?
+[[ $status -eq 0 ]] || fail "batch --group over the long table: status $status, $(cat "$work/grouped.err")"
+"$python" - "$work" <<'PY' || fail "batch --group's lines are not those of the files"
+import json, sys
+work = sys.argv[1]
+grouped = [json.loads(line) for line in open(f"{work}/grouped.jsonl")]
+files = [json.loads(line) for line in open(f"{work}/jobs1.jsonl")]
+assert [line["name"] for line in grouped] == [f"set {k}" for k in range(4)], [line["name"] for line in grouped]
+for k, (table, file) in enumerate(zip(grouped, files)):
+    assert table.pop("data_source") == f"standard input group 'set {k}'"
+    file.pop("data_source")
+    table.pop("name"), file.pop("name")
+    assert table == file, (k, table, file)
+PY
+
 # SIGTERM in the middle of a long run: it ends with status 143 after the
 # lines it finished, every one whole.
 if [[ -z ${emulator[*]} ]]; then
@@ -126,6 +156,32 @@ lines = [json.loads(line) for line in text.splitlines()]
 assert 0 < len(lines) < 20000, len(lines)
 assert [line["index"] for line in lines] == list(range(len(lines)))
 PY
+
+  # The same with --group: the reading thread stopped too, then --resume
+  # takes the rest and the file ends as an uncut run's.
+  "$python" - "$work" <<'PY'
+import sys
+work = sys.argv[1]
+rows = [line.split(",", 1)[1] for line in open(f"{work}/long table.csv")][1:]
+with open(f"{work}/many groups.csv", "w") as out:
+    out.write("Set,t,y\n")
+    for g in range(20000):
+        for row in rows[(g % 4) * len(rows) // 4:(g % 4 + 1) * len(rows) // 4]:
+            out.write(f"g{g},{row}")
+PY
+  "$program" batch "$curve" "$work/many groups.csv" --group set -q --jobs 2 > "$work/groups cut.jsonl" 2> /dev/null &
+  runner=$!
+  for _ in $(seq 200); do [[ -s $work/groups\ cut.jsonl ]] && break; sleep 0.05; done
+  kill -TERM $runner
+  wait $runner
+  status=$?
+  [[ $status -eq 143 ]] || fail "batch --group ended by SIGTERM: status $status, not 143"
+  cut=$(wc -l < "$work/groups cut.jsonl")
+  (( cut > 0 && cut < 20000 )) || fail "batch --group stopped by SIGTERM wrote $cut lines"
+  "$program" batch "$curve" "$work/many groups.csv" --group set -q --resume "$work/groups cut.jsonl" 2> /dev/null
+  "$program" batch "$curve" "$work/many groups.csv" --group set -q > "$work/groups whole.jsonl" 2> /dev/null
+  cmp -s "$work/groups cut.jsonl" "$work/groups whole.jsonl" ||
+    fail "batch --group resumed after SIGTERM does not end as the whole run"
 fi
 
 # scan: the same starts for any --jobs, and the starts of the documented
