@@ -211,7 +211,7 @@ int runBatch(const BatchOptions& options, std::istream& in, std::ostream& out) {
   };
   const auto stopRequested = [&stop] { return stop.requested(); };
   std::size_t selected = chosen.size();
-  try {
+  writeFinishedLines(writer, [&] {
     if (grouped) {
       // Groups wait for a thread no longer than the pieces under way do.
       std::optional<GroupedTable> table;
@@ -233,15 +233,7 @@ int runBatch(const BatchOptions& options, std::istream& in, std::ostream& out) {
           [&](std::size_t k) { return setLine(options, model, entries, chosen[k], names[chosen[k]], in); }, write,
           stopRequested);
     }
-  } catch (...) {
-    // The lines finished before the failure are kept.
-    try {
-      writer.flush();
-    } catch (const OutputError&) {
-    }
-    throw;
-  }
-  writer.flush();
+  });
   progress.finish();
   const bool stopped = tally.written < selected && stop.requested();
   writeSummary(options.run, summaryText(tally, selected, skipped, stopped),

@@ -14,6 +14,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "modelhost/CheckedOutput.h"
+
 namespace modelhost {
 
 struct RunOptions {
@@ -89,6 +91,23 @@ class LineWriter {
   std::string pending_;
   std::chrono::steady_clock::time_point flushed_;
 };
+
+// Runs the work that adds a run's lines to writer, then writes what is
+// gathered. When the work fails, the lines finished before are written
+// first (a failure to write them too gives way to the work's own).
+template <class Work>
+void writeFinishedLines(LineWriter& writer, Work&& work) {
+  try {
+    work();
+  } catch (...) {
+    try {
+      writer.flush();
+    } catch (const OutputError&) {
+    }
+    throw;
+  }
+  writer.flush();
+}
 
 // Writes the summary to --summary FILE, or to standard error.
 void writeSummary(const RunOptions& options, const std::string& text, const std::string& json);

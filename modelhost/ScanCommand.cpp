@@ -180,7 +180,7 @@ int runScan(const ScanOptions& options, std::istream& in, std::ostream& out) {
   LineWriter writer(*lines);
   const StopRequests stop;
   ProgressLine progress(chosen.size(), options.run.quiet);
-  try {
+  writeFinishedLines(writer, [&] {
     runOrdered(
         chosen.size(), {jobs},
         [&](std::size_t k) {
@@ -194,15 +194,7 @@ int runScan(const ScanOptions& options, std::istream& in, std::ostream& out) {
           progress.update(++written);
         },
         [&stop] { return stop.requested(); });
-  } catch (...) {
-    // The lines finished before the failure are kept.
-    try {
-      writer.flush();
-    } catch (const OutputError&) {
-    }
-    throw;
-  }
-  writer.flush();
+  });
   progress.finish();
   const bool stopped = written < chosen.size() && stop.requested();
 
