@@ -11,7 +11,9 @@
 # by a sigma column, and bounded (its first parameter's lower bound at its
 # start, so the fit starts on it, and its last parameter's upper bound
 # just above its start); each surface on the 317 × 317 points (10^5) of
-# scripts/surface_data.py, all coefficients free. The models come from
+# scripts/surface_data.py, all coefficients free; and the curve of
+# bench/big-data.py on 200003 points, more than one call's block, plain and
+# with --profile. The models come from
 # `modelhost models --json`. The exit status of each run goes into its
 # file's last line; the temporary folder of the data files is named WORK.
 set -euo pipefail
@@ -79,3 +81,7 @@ for file in "$work/surfaces/"*-317.csv; do
   model=$(basename "$file" -317.csv)
   run "surface-$model-317" fit "$model" --data "$file"
 done
+
+curve=$(/usr/bin/python3 bench/big-data.py "$work" 200003)
+run "big-curve-200003" fit "$curve" --data "$work/curve-200003.csv"
+run "big-curve-200003-profile" fit "$curve" --data "$work/curve-200003.csv" --profile

@@ -46,13 +46,16 @@ std::optional<ValleyStep> stepAlongValley(Problem& problem, const std::vector<Fi
   Vector direction;
   {
     // The Jacobian and its factors in a scope of their own, so that their
-    // room (two m × p matrices) is free again before the search below.
+    // room (one m × p matrix: the columns are scaled and factored in
+    // place) is free again before the search below.
     EndPoint at{from, Vector(static_cast<Eigen::Index>(problem.data->y.size())), std::vector<Bound>(from.size(), Bound::none)};
     if (!residualsAt(problem, at.x, at.r)) return std::nullopt;
-    const Matrix jacobian = endJacobian(problem, parameters, at);
+    Matrix jacobian = endJacobian(problem, parameters, at);
+    at.r = Vector();
     Vector norms = jacobian.colwise().norm().transpose();
     if (p == 0 || (norms.array() == 0).any() || !jacobian.allFinite()) return std::nullopt;
-    const Eigen::HouseholderQR<Matrix> qr(jacobian * norms.cwiseInverse().asDiagonal());
+    jacobian = jacobian * norms.cwiseInverse().asDiagonal();
+    const Eigen::HouseholderQR<Eigen::Ref<Matrix>> qr(jacobian);
     const Matrix r = qr.matrixQR().topRows(std::min(p, jacobian.rows())).triangularView<Eigen::Upper>();
     const Eigen::JacobiSVD<Matrix> svd(r, Eigen::ComputeFullV);
     direction = svd.matrixV().col(p - 1).cwiseQuotient(norms);
