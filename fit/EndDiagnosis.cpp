@@ -192,7 +192,7 @@ void describeNonFiniteStart(Problem& problem, const std::vector<FitParameter>& p
   }
 }
 
-JacobianFactor measureEnd(Problem& problem, const std::vector<FitParameter>& parameters, const EndPoint& end,
+JacobianFactor measureEnd(Problem& problem, const std::vector<FitParameter>& parameters, EndPoint& end,
                           Matrix&& jacobian, FitEvidence& evidence) {
   const std::size_t n = parameters.size();
   const Eigen::Index m = end.r.size();
@@ -250,8 +250,13 @@ JacobianFactor measureEnd(Problem& problem, const std::vector<FitParameter>& par
   // still falling): followed a step outwards, a lower floor means a drift,
   // not a minimum. A valley that stays level is a minimum whose undetermined
   // parameters are named with the uncertainties.
-  if (!anyLarge && !evidence.negligibleResiduals && factor.finite) {
-    const Uncertainty uncertainty = uncertaintyFrom(factor, 1.0, endJacobianNoise(problem, parameters, end));
+  const bool alongTheValley = !anyLarge && !evidence.negligibleResiduals && factor.finite;
+  const Uncertainty uncertainty =
+      alongTheValley ? uncertaintyFrom(factor, 1.0, endJacobianNoise(problem, parameters, end)) : Uncertainty{};
+  // The end's residuals are not read again: their room goes to the looks
+  // farther out, which search on residuals of their own.
+  end.r = Vector();
+  if (alongTheValley) {
     std::vector<bool> loose(n, false);
     bool anyLoose = false;
     for (std::size_t c = 0; c < problem.free.size(); ++c) {

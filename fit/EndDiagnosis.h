@@ -24,8 +24,9 @@ void describeNonFiniteStart(Problem& problem, const std::vector<FitParameter>& p
 // there. The Jacobian is taken over and factored in its own storage once
 // its columns have been measured, so that the looks farther out, which
 // take Jacobians of their own, do not find it held beside them; the
-// factor is returned for the uncertainties.
-JacobianFactor measureEnd(Problem& problem, const std::vector<FitParameter>& parameters, const EndPoint& end,
+// factor is returned for the uncertainties. So are the end's residuals
+// given up (end.r is left empty) before those looks.
+JacobianFactor measureEnd(Problem& problem, const std::vector<FitParameter>& parameters, EndPoint& end,
                           Matrix&& jacobian, FitEvidence& evidence);
 
 }  // namespace fit

@@ -133,6 +133,9 @@ FitResult fitModel(const ModelFunction& model, const FitData& data,
     for (std::size_t c = 0; c < off.size(); ++c) columns.col(static_cast<Eigen::Index>(c)) = jacobian.col(off[c]);
     offFactor = factorJacobian(std::move(columns));
   }
+  // Each column's rounding, from the end's residuals, which the end's
+  // measurements give up.
+  const std::vector<double> noise = uncertain ? endJacobianNoise(problem, parameters, end) : std::vector<double>{};
   JacobianFactor factor;
   if (startFinite) factor = measureEnd(problem, parameters, end, std::move(jacobian), evidence);
 
@@ -149,7 +152,6 @@ FitResult fitModel(const ModelFunction& model, const FitData& data,
   if (uncertain) {
     // In units of the largest sigma, as the search worked; the scaled
     // errors are free of that unit, the known-sigma ones carry it.
-    const std::vector<double> noise = endJacobianNoise(problem, parameters, end);
     double variance = evidence.finalSumOfSquares / result.degreesOfFreedom;
     Uncertainty uncertainty = uncertaintyFrom(factor, settings.absoluteSigma ? 1.0 : variance, noise);
     // Where the data determine fewer directions than there are free
