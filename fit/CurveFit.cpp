@@ -1,8 +1,33 @@
 #include "fit/CurveFit.h"
 
-#include "host/CurveCall.h"
+#include <algorithm>
+#include <stdexcept>
+
+#include "curves/CurveProperties.h"
 
 namespace fit {
+
+CurveValues::CurveValues(const host::ModelEntries& entries, const host::ModelSpec& model, std::span<const double> t)
+    : t_(t), blocks_(pointBlocks(t.size())) {
+  if (blocks_.empty()) blocks_.push_back({0, 0});
+  // Laid out over the longest block, the last.
+  const PointBlock& longest = blocks_.back();
+  call_ = std::make_unique<host::CurveCall>(entries, model, t.subspan(longest.first, longest.count));
+  call_->sizeInit();
+}
+
+ModelValues CurveValues::operator()(std::span<const double> parameters) {
+  if (blocks_.size() == 1) return call_->evaluate(parameters);
+  return {blocks_.size(), t_.size(),
+          [this, x = std::vector<double>(parameters.begin(), parameters.end())](std::size_t k) {
+            const PointBlock& block = blocks_[k];
+            host::CallLayout& layout = call_->layout();
+            const std::span<const double> t = t_.subspan(block.first, block.count);
+            std::copy(t.begin(), t.end(), layout.inputArray(1).begin());
+            layout.integerProperty(curves::kPointCountProperty) = static_cast<std::int32_t>(block.count);
+            return call_->evaluate(x).first(block.count);
+          }};
+}
 
 std::vector<std::string> parameterNames(const host::ModelSpec& model) {
   std::vector<std::string> names;
@@ -21,9 +46,8 @@ std::vector<FitParameter> freeParameters(const host::ModelSpec& model, const std
 FitResult fitCurve(const host::ModelEntries& entries, const host::ModelSpec& model,
                    const Measurements& data, const std::vector<FitParameter>& parameters,
                    const FitSettings& settings) {
-  host::CurveCall call(entries, model, data.t);
-  call.sizeInit();
-  const ModelFunction viaModule = [&call](std::span<const double> x) { return call.evaluate(x); };
+  CurveValues values(entries, model, data.t);
+  const ModelFunction viaModule = [&values](std::span<const double> x) { return values(x); };
   return fitModel(viaModule, {data.y, data.sigma}, parameters, settings);
 }
 

@@ -46,13 +46,16 @@ std::optional<ValleyStep> stepAlongValley(Problem& problem, const std::vector<Fi
   Vector direction;
   {
     // The Jacobian and its factors in a scope of their own, so that their
-    // room (two m × p matrices) is free again before the search below.
+    // room (one m × p matrix: the columns are scaled and factored in
+    // place) is free again before the search below.
     EndPoint at{from, Vector(static_cast<Eigen::Index>(problem.data->y.size())), std::vector<Bound>(from.size(), Bound::none)};
     if (!residualsAt(problem, at.x, at.r)) return std::nullopt;
-    const Matrix jacobian = endJacobian(problem, parameters, at);
+    Matrix jacobian = endJacobian(problem, parameters, at);
+    at.r = Vector();
     Vector norms = jacobian.colwise().norm().transpose();
     if (p == 0 || (norms.array() == 0).any() || !jacobian.allFinite()) return std::nullopt;
-    const Eigen::HouseholderQR<Matrix> qr(jacobian * norms.cwiseInverse().asDiagonal());
+    jacobian = jacobian * norms.cwiseInverse().asDiagonal();
+    const Eigen::HouseholderQR<Eigen::Ref<Matrix>> qr(jacobian);
     const Matrix r = qr.matrixQR().topRows(std::min(p, jacobian.rows())).triangularView<Eigen::Upper>();
     const Eigen::JacobiSVD<Matrix> svd(r, Eigen::ComputeFullV);
     direction = svd.matrixV().col(p - 1).cwiseQuotient(norms);
@@ -189,8 +192,8 @@ void describeNonFiniteStart(Problem& problem, const std::vector<FitParameter>& p
   }
 }
 
-void measureEnd(Problem& problem, const std::vector<FitParameter>& parameters, const EndPoint& end,
-                const Matrix& jacobian, FitEvidence& evidence) {
+JacobianFactor measureEnd(Problem& problem, const std::vector<FitParameter>& parameters, EndPoint& end,
+                          Matrix&& jacobian, FitEvidence& evidence) {
   const std::size_t n = parameters.size();
   const Eigen::Index m = end.r.size();
   evidence.zeroColumn.assign(n, false);
@@ -206,6 +209,7 @@ void measureEnd(Problem& problem, const std::vector<FitParameter>& parameters, c
   const bool exactFit = residualNorm <= 64 * kEpsilon * weightedData.blueNorm();
   evidence.exactFit = exactFit;
   evidence.negligibleResiduals = residualNorm <= kNegligibleResidual * weightedData.blueNorm();
+  weightedData = Vector();  // its room goes to the looks below
   for (std::size_t c = 0; c < problem.free.size(); ++c) {
     const std::size_t j = problem.free[c];
     const auto column = jacobian.col(static_cast<Eigen::Index>(c));
@@ -223,6 +227,8 @@ void measureEnd(Problem& problem, const std::vector<FitParameter>& parameters, c
                                   ? std::numeric_limits<double>::quiet_NaN()
                                   : std::max(evidence.gradientCosine, cosine);
   }
+
+  const JacobianFactor factor = factorJacobian(std::move(jacobian));
 
   bool anyZero = false;
   for (bool zero : evidence.zeroColumn) anyZero = anyZero || zero;
@@ -244,8 +250,13 @@ void measureEnd(Problem& problem, const std::vector<FitParameter>& parameters, c
   // still falling): followed a step outwards, a lower floor means a drift,
   // not a minimum. A valley that stays level is a minimum whose undetermined
   // parameters are named with the uncertainties.
-  if (!anyLarge && !evidence.negligibleResiduals && jacobian.allFinite()) {
-    const Uncertainty uncertainty = uncertaintyFrom(jacobian, 1.0, endJacobianNoise(problem, parameters, end));
+  const bool alongTheValley = !anyLarge && !evidence.negligibleResiduals && factor.finite;
+  const Uncertainty uncertainty =
+      alongTheValley ? uncertaintyFrom(factor, 1.0, endJacobianNoise(problem, parameters, end)) : Uncertainty{};
+  // The end's residuals are not read again: their room goes to the looks
+  // farther out, which search on residuals of their own.
+  end.r = Vector();
+  if (alongTheValley) {
     std::vector<bool> loose(n, false);
     bool anyLoose = false;
     for (std::size_t c = 0; c < problem.free.size(); ++c) {
@@ -271,12 +282,13 @@ void measureEnd(Problem& problem, const std::vector<FitParameter>& parameters, c
     // parameter undetermined leads on out as far as the search goes.
     if (!evidence.fartherIsNoWorse) probeValley(problem, parameters, end, evidence);
     if (!evidence.fartherIsNoWorse && !evidence.lowerNearby) {
-      const std::vector<bool> undetermined = uncertaintyFrom(jacobian, 1.0).undetermined;
+      const std::vector<bool> undetermined = uncertaintyFrom(factor, 1.0).undetermined;
       for (std::size_t c = 0; c < problem.free.size(); ++c) {
         if (evidence.grewLarge[problem.free[c]] && undetermined[c]) evidence.fartherIsNoWorse = evidence.flatValley = true;
       }
     }
   }
+  return factor;
 }
 
 }  // namespace fit

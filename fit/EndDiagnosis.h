@@ -9,6 +9,7 @@
 
 #include "fit/FitProblem.h"
 #include "fit/FitVerdict.h"
+#include "fit/Uncertainty.h"
 
 namespace fit {
 
@@ -19,8 +20,13 @@ namespace fit {
 void describeNonFiniteStart(Problem& problem, const std::vector<FitParameter>& parameters, const Vector& r,
                             FitEvidence& evidence);
 
-// What the verdict needs to know about the end point, from the Jacobian there.
-void measureEnd(Problem& problem, const std::vector<FitParameter>& parameters, const EndPoint& end,
-                const Matrix& jacobian, FitEvidence& evidence);
+// What the verdict needs to know about the end point, from the Jacobian
+// there. The Jacobian is taken over and factored in its own storage once
+// its columns have been measured, so that the looks farther out, which
+// take Jacobians of their own, do not find it held beside them; the
+// factor is returned for the uncertainties. So are the end's residuals
+// given up (end.r is left empty) before those looks.
+JacobianFactor measureEnd(Problem& problem, const std::vector<FitParameter>& parameters, EndPoint& end,
+                          Matrix&& jacobian, FitEvidence& evidence);
 
 }  // namespace fit

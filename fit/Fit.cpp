@@ -117,7 +117,27 @@ FitResult fitModel(const ModelFunction& model, const FitData& data,
   evidence.finalNorm = end.r.blueNorm();
   evidence.finalSumOfSquares = squared(evidence.finalNorm);
   evidence.sigmaReference = sigmaReference;
-  if (startFinite) measureEnd(problem, parameters, end, jacobian, evidence);
+  // The Jacobian's columns off the bounds, for the errors with those on a
+  // bound held there, are factored before the Jacobian is given over to
+  // the end's measurements, which keep only its factor.
+  const auto p = static_cast<int>(problem.free.size());
+  std::vector<Eigen::Index> off;
+  for (std::size_t a = 0; a < problem.free.size(); ++a) {
+    if (end.atBound[problem.free[a]] == Bound::none) off.push_back(static_cast<Eigen::Index>(a));
+  }
+  const auto held = static_cast<int>(problem.free.size() - off.size());
+  const bool uncertain = startFinite && static_cast<int>(m) - p > 0 && std::isfinite(evidence.finalSumOfSquares);
+  std::optional<JacobianFactor> offFactor;
+  if (uncertain && held > 0 && !off.empty() && static_cast<int>(m) > static_cast<int>(off.size())) {
+    Matrix columns(jacobian.rows(), static_cast<Eigen::Index>(off.size()));
+    for (std::size_t c = 0; c < off.size(); ++c) columns.col(static_cast<Eigen::Index>(c)) = jacobian.col(off[c]);
+    offFactor = factorJacobian(std::move(columns));
+  }
+  // Each column's rounding, from the end's residuals, which the end's
+  // measurements give up.
+  const std::vector<double> noise = uncertain ? endJacobianNoise(problem, parameters, end) : std::vector<double>{};
+  JacobianFactor factor;
+  if (startFinite) factor = measureEnd(problem, parameters, end, std::move(jacobian), evidence);
 
   result.gradientCosine = evidence.gradientCosine;
   const Verdict verdict = judgeFit(evidence);
@@ -126,23 +146,21 @@ FitResult fitModel(const ModelFunction& model, const FitData& data,
   result.converged = verdict.kind == FitVerdict::minimum;
 
   // The uncertainties, from the Jacobian at the returned point.
-  const auto p = static_cast<int>(problem.free.size());
   result.degreesOfFreedom = static_cast<int>(m) - p;
   result.standardErrors.assign(n, std::nullopt);
   result.correlation.assign(n, std::vector<std::optional<double>>(n));
-  if (startFinite && result.degreesOfFreedom > 0 && std::isfinite(evidence.finalSumOfSquares)) {
+  if (uncertain) {
     // In units of the largest sigma, as the search worked; the scaled
     // errors are free of that unit, the known-sigma ones carry it.
-    const std::vector<double> noise = endJacobianNoise(problem, parameters, end);
     double variance = evidence.finalSumOfSquares / result.degreesOfFreedom;
-    Uncertainty uncertainty = uncertaintyFrom(jacobian, settings.absoluteSigma ? 1.0 : variance, noise);
+    Uncertainty uncertainty = uncertaintyFrom(factor, settings.absoluteSigma ? 1.0 : variance, noise);
     // Where the data determine fewer directions than there are free
     // parameters, the residuals have m − rank degrees of freedom, and the
     // scatter and the errors follow from those.
     if (uncertainty.rank < p && static_cast<int>(m) > uncertainty.rank) {
       result.degreesOfFreedom = static_cast<int>(m) - uncertainty.rank;
       variance = evidence.finalSumOfSquares / result.degreesOfFreedom;
-      uncertainty = uncertaintyFrom(jacobian, settings.absoluteSigma ? 1.0 : variance, noise);
+      uncertainty = uncertaintyFrom(factor, settings.absoluteSigma ? 1.0 : variance, noise);
     }
     result.residualStandardDeviation = std::sqrt(variance) / sigmaReference;
     const double errorUnit = settings.absoluteSigma ? sigmaReference : 1.0;
@@ -156,22 +174,13 @@ FitResult fitModel(const ModelFunction& model, const FitData& data,
     }
     // With the parameters on a bound held there: the Jacobian's other
     // columns alone, on the degrees of freedom of the fit that fixes them.
-    std::vector<Eigen::Index> off;
-    for (std::size_t a = 0; a < problem.free.size(); ++a) {
-      if (end.atBound[problem.free[a]] == Bound::none) off.push_back(static_cast<Eigen::Index>(a));
-    }
-    const auto held = static_cast<int>(problem.free.size() - off.size());
-    if (held > 0 && !off.empty() && static_cast<int>(m) > static_cast<int>(off.size())) {
-      Matrix columns(jacobian.rows(), static_cast<Eigen::Index>(off.size()));
+    if (offFactor) {
       std::vector<double> offNoise;
-      for (std::size_t c = 0; c < off.size(); ++c) {
-        columns.col(static_cast<Eigen::Index>(c)) = jacobian.col(off[c]);
-        offNoise.push_back(noise[static_cast<std::size_t>(off[c])]);
-      }
+      for (std::size_t c = 0; c < off.size(); ++c) offNoise.push_back(noise[static_cast<std::size_t>(off[c])]);
       result.conditionalDegreesOfFreedom = static_cast<int>(m) - static_cast<int>(off.size());
       const double heldVariance = evidence.finalSumOfSquares / result.conditionalDegreesOfFreedom;
       const Uncertainty conditional =
-          uncertaintyFrom(columns, settings.absoluteSigma ? 1.0 : heldVariance, offNoise);
+          uncertaintyFrom(*offFactor, settings.absoluteSigma ? 1.0 : heldVariance, offNoise);
       result.conditionalStandardErrors.assign(n, std::nullopt);
       for (std::size_t c = 0; c < off.size(); ++c) {
         const std::size_t j = problem.free[static_cast<std::size_t>(off[c])];

@@ -14,17 +14,26 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fit {
 
 // The model's values at the data points, in their order: one span, or
 // several one after the other where the values come from several calls
-// (a surface's blocks), so that they need not be copied together.
+// (a surface's blocks), so that they need not be copied together. Or made
+// a block at a time as they are read, where one call's layout serves
+// every block in turn: then segment(k) has the model evaluated over block
+// k, and its span holds only until the next segment is asked for, so the
+// segments are to be read once each, in order.
 class ModelValues {
  public:
+  using BlockValues = std::function<std::span<const double>(std::size_t block)>;
+
   ModelValues() = default;
   ModelValues(std::span<const double> values) { append(values); }  // NOLINT: one span is the usual case
+  ModelValues(std::size_t blocks, std::size_t size, BlockValues values)
+      : count_(blocks), size_(size), blockValues_(std::move(values)) {}
 
   void append(std::span<const double> values) {
     if (count_ < kInline) {
@@ -37,13 +46,17 @@ class ModelValues {
   }
   std::size_t size() const { return size_; }
   std::size_t segments() const { return count_; }
-  std::span<const double> segment(std::size_t k) const { return k < kInline ? inline_[k] : more_[k - kInline]; }
+  std::span<const double> segment(std::size_t k) const {
+    if (blockValues_) return blockValues_(k);
+    return k < kInline ? inline_[k] : more_[k - kInline];
+  }
 
  private:
   static constexpr std::size_t kInline = 16;  // a million points in blocks of 65536
   std::span<const double> inline_[kInline];
   std::vector<std::span<const double>> more_;
   std::size_t count_ = 0, size_ = 0;
+  BlockValues blockValues_;
 };
 
 // The model's values at the data points for a whole parameter vector (the

@@ -54,7 +54,9 @@ struct ResidualFunctor {
 
   int values() const { return static_cast<int>(problem->data->y.size()); }
 
-  int operator()(const Vector& u, Vector& r) const {
+  // r: a vector, or the engine's Jacobian column it takes the forward
+  // residuals into.
+  int operator()(const Vector& u, Eigen::Ref<Vector> r) const {
     const std::vector<double>& x = moving ? wholeFromMoving(u) : wholeFromInternal(*problem, u);
     if (!problem->searching) {
       residualsAt(*problem, x, r);
@@ -106,7 +108,7 @@ inline std::uint64_t nonFiniteBits(double value) { return std::bit_cast<std::uin
 
 }  // namespace
 
-bool residualsAt(Problem& problem, std::span<const double> x, Vector& r) {
+bool residualsAt(Problem& problem, std::span<const double> x, Eigen::Ref<Vector> r) {
   const ModelValues f = (*problem.model)(x);
   ++problem.evaluations;
   const bool weighted = !problem.weights.empty();

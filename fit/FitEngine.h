@@ -15,7 +15,7 @@ namespace fit {
 
 // r_i = (y_i − f_i)/σ_i at the whole parameter vector x, from one call of
 // the model. Returns whether every residual is finite.
-bool residualsAt(Problem& problem, std::span<const double> x, Vector& r);
+bool residualsAt(Problem& problem, std::span<const double> x, Eigen::Ref<Vector> r);
 
 // The whole parameter vector for the engine's internal values.
 std::vector<double>& wholeFromInternal(Problem& problem, const Vector& u);

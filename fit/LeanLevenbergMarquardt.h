@@ -14,7 +14,10 @@
 // 72 bytes a point for three parameters, 144 for six) and allocates them
 // afresh every step. Here the QR factorises the Jacobian in place, the
 // Levenberg-Marquardt parameter's iteration copies only the n × n factor R,
-// and the differences' two residual vectors are kept from step to step.
+// and the differences' backward residuals kept from step to step, their
+// forward ones taken straight into the Jacobian's column. The functor's
+// operator()(x, r) is called with an Eigen::VectorXd and with a column of
+// the Jacobian for r.
 #pragma once
 
 #include <unsupported/Eigen/NonLinearOptimization>
@@ -238,34 +241,37 @@ class LeanLevenbergMarquardt {
   }
 
  private:
-  // NumericalDiff's central differences into fjac_, the two residual
-  // vectors kept; returns the calls made, or −1 where the functor stopped.
+  // NumericalDiff's central differences into fjac_, the backward residual
+  // vector kept; returns the calls made, or −1 where the functor stopped.
   int centralDifferences(const lean::VectorXd& at) {
     using std::abs;
     const double eps = std::sqrt((std::max)(parameters.epsfcn, std::numeric_limits<double>::epsilon()));
     lean::VectorXd& x = differenceAt_;  // not wa3_: that keeps its m elements from step to step
     x = at;
     val1_.resize(m_);
-    val2_.resize(m_);
     int calls = 0;
     for (lean::Index j = 0; j < n_; ++j) {
       double h = eps * abs(x[j]);
       if (h == 0.) h = eps;
+      // The forward residuals straight into the Jacobian's column, which
+      // the difference then overwrites element by element: the same
+      // (r₊ − r₋)/(2h), with one m-vector fewer held.
+      auto column = fjac_.col(j);
       x[j] += h;
-      if (functor_(x, val2_) < 0) return -1;
+      if (functor_(x, column) < 0) return -1;
       ++calls;
       x[j] -= 2 * h;
       if (functor_(x, val1_) < 0) return -1;
       ++calls;
       x[j] = at[j];
-      fjac_.col(j) = (val2_ - val1_) / (2 * h);
+      column = (column - val1_) / (2 * h);
     }
     return calls;
   }
 
   Functor& functor_;
   lean::Index n_ = 0, m_ = 0;
-  lean::VectorXd fvec_, qtf_, diag_, wa1_, wa2_, wa3_, wa4_, val1_, val2_, differenceAt_;
+  lean::VectorXd fvec_, qtf_, diag_, wa1_, wa2_, wa3_, wa4_, val1_, differenceAt_;
   lean::MatrixXd fjac_;
   lean::Index nfev_ = 0, iter_ = 0;
   double fnorm_ = 0, par_ = 0, delta_ = 0, xnorm_ = 0, temp_ = 0;

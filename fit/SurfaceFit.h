@@ -1,6 +1,6 @@
 // A surface fitted to scattered points through the module. Each evaluation
-// of the model is a call of <Model>Simul_ per block of at most 65536
-// points, laid out as a host lays out a grid: the block's points as an
+// of the model is a call of <Model>Simul_ per block of at most
+// kPointsPerCall points (fit/PointBlocks.h), laid out as a host lays out a grid: the block's points as an
 // nx × ny grid's points (nx and ny above 1, so the model reads every
 // coordinate from input arrays 2 and 3), a count that does not factor so
 // padded with repeats of the block's last point, whose values are left out.
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fit/Fit.h"
+#include "fit/PointBlocks.h"
 #include "host/ModelCatalog.h"
 #include "host/ModuleLoader.h"
 
@@ -22,9 +23,6 @@ struct ScatteredPoints {
   std::span<const double> x, y, z;
   std::span<const double> sigma{};
 };
-
-// The most points one call of a surface takes.
-inline constexpr std::int32_t kPointsPerCall = 65536;
 
 // How count points are laid out as a grid: nx × ny ≥ count, nx and ny
 // above 1, with nx·ny − count padding points (none where count factors so;

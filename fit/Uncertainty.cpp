@@ -5,32 +5,54 @@
 
 namespace fit {
 
+JacobianFactor factorJacobian(Eigen::MatrixXd&& jacobian) {
+  // Taken over, so that its room is given back when the factor is made.
+  Eigen::MatrixXd scaled = std::move(jacobian);
+  JacobianFactor factor;
+  factor.columns = scaled.cols();
+  factor.finite = scaled.allFinite();
+  if (factor.columns == 0 || !factor.finite) return factor;
+  // Columns scaled to unit length, so that the rank does not depend on the
+  // parameters' units; a zero column determines nothing. The kept columns
+  // move left, each into a place at or before its own, so the scaling
+  // needs no second matrix.
+  factor.norms = scaled.colwise().norm().transpose();
+  for (Eigen::Index j = 0; j < factor.columns; ++j) {
+    if (factor.norms[j] > 0) factor.kept.push_back(j);
+  }
+  if (factor.kept.empty()) return factor;
+  factor.usable = true;
+  const auto k = static_cast<Eigen::Index>(factor.kept.size());
+  for (Eigen::Index c = 0; c < k; ++c) scaled.col(c) = scaled.col(factor.kept[c]) / factor.norms[factor.kept[c]];
+
+  // J = Q R in place, then R = U Σ Vᵀ (in uncertaintyFrom): the singular
+  // values and right vectors of J.
+  Eigen::Ref<Eigen::MatrixXd> keptColumns = scaled.leftCols(k);
+  const Eigen::HouseholderQR<Eigen::Ref<Eigen::MatrixXd>> qr(keptColumns);
+  factor.r = qr.matrixQR().topRows(std::min(k, keptColumns.rows())).triangularView<Eigen::Upper>();
+  return factor;
+}
+
+JacobianFactor factorJacobian(const Eigen::MatrixXd& jacobian) { return factorJacobian(Eigen::MatrixXd(jacobian)); }
+
 Uncertainty uncertaintyFrom(const Eigen::MatrixXd& jacobian, double variance,
                             const std::vector<double>& columnNoise) {
-  const Eigen::Index p = jacobian.cols();
+  return uncertaintyFrom(factorJacobian(jacobian), variance, columnNoise);
+}
+
+Uncertainty uncertaintyFrom(const JacobianFactor& factor, double variance,
+                            const std::vector<double>& columnNoise) {
+  const Eigen::Index p = factor.columns;
   Uncertainty result;
   result.standardErrors.assign(static_cast<std::size_t>(p), std::nullopt);
   result.correlation.assign(static_cast<std::size_t>(p),
                             std::vector<std::optional<double>>(static_cast<std::size_t>(p)));
   result.undetermined.assign(static_cast<std::size_t>(p), true);
-  if (p == 0 || !jacobian.allFinite()) return result;
-
-  // Columns scaled to unit length, so that the rank does not depend on the
-  // parameters' units; a zero column determines nothing.
-  Eigen::VectorXd norms = jacobian.colwise().norm().transpose();
-  std::vector<Eigen::Index> kept;
-  for (Eigen::Index j = 0; j < p; ++j) {
-    if (norms[j] > 0) kept.push_back(j);
-  }
-  if (kept.empty()) return result;
+  if (!factor.usable) return result;
+  const std::vector<Eigen::Index>& kept = factor.kept;
+  const Eigen::VectorXd& norms = factor.norms;
   const auto k = static_cast<Eigen::Index>(kept.size());
-  Eigen::MatrixXd scaled(jacobian.rows(), k);
-  for (Eigen::Index c = 0; c < k; ++c) scaled.col(c) = jacobian.col(kept[c]) / norms[kept[c]];
-
-  // J = Q R (in place: no second copy of J), then R = U Σ Vᵀ: the
-  // singular values and right vectors of J.
-  const Eigen::HouseholderQR<Eigen::Ref<Eigen::MatrixXd>> qr(scaled);
-  const Eigen::MatrixXd r = qr.matrixQR().topRows(std::min(k, scaled.rows())).triangularView<Eigen::Upper>();
+  const Eigen::MatrixXd& r = factor.r;
   const Eigen::JacobiSVD<Eigen::MatrixXd> svd(r, Eigen::ComputeFullV);
   const Eigen::VectorXd& sigma = svd.singularValues();
   const Eigen::MatrixXd& v = svd.matrixV();

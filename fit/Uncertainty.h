@@ -33,9 +33,29 @@ inline constexpr double kRankTolerance = 1e-8;
 // step, and so a noisy column).
 inline constexpr double kNoiseMargin = 10;
 
-// jacobian: m × p, the derivatives of the (weighted) model values;
+// What the uncertainties take from a Jacobian (m × p, the derivatives of
+// the (weighted) model values): its column norms, the columns that are not
+// zero, and the R of the QR factorisation of those columns scaled to unit
+// length. Small (p × p), so that a fit of many points can keep it in place
+// of J, and take it once for the several uncertainties it asks for.
+struct JacobianFactor {
+  Eigen::Index columns = 0;
+  bool finite = false;
+  bool usable = false;  // finite, with a column that is not zero
+  Eigen::VectorXd norms;
+  std::vector<Eigen::Index> kept;
+  Eigen::MatrixXd r;
+};
+
+// The factor, in J's own storage (no second m × p matrix), which it then
+// gives back; or from a copy of J.
+JacobianFactor factorJacobian(Eigen::MatrixXd&& jacobian);
+JacobianFactor factorJacobian(const Eigen::MatrixXd& jacobian);
+
 // variance: the factor of (JᵀJ)⁻¹, s² or 1 when sigma is known;
 // columnNoise, if given: each column's rounding error (its norm).
+Uncertainty uncertaintyFrom(const JacobianFactor& factor, double variance,
+                            const std::vector<double>& columnNoise = {});
 Uncertainty uncertaintyFrom(const Eigen::MatrixXd& jacobian, double variance,
                             const std::vector<double>& columnNoise = {});
 

@@ -67,10 +67,14 @@ CallLayout::CallLayout() : CallLayout(LayoutSize{256, 256, 32, 24}) {}
 
 CallLayout::CallLayout(const LayoutSize& expected) {
   // Each array holds its items, a scratch area as long as the longest item
-  // of any array, and two guards before, after and between them.
+  // of any array, and two guards before, after and between them. Reserved,
+  // not only allocated: seal() fills the scratch areas, and an array that
+  // grew past its reservation would be copied into one twice as long.
   const std::size_t guards = kGuardLength * (expected.items + 2);
   const std::size_t scratch =
-      std::max({expected.realElements, expected.resultElements, expected.intElements});
+      std::max<std::size_t>(1, expected.longestItem > 0
+                                   ? expected.longestItem
+                                   : std::max({expected.realElements, expected.resultElements, expected.intElements}));
   realData_.reserve(expected.realElements + scratch + guards);
   resultData_.reserve(expected.resultElements + scratch + guards);
   intData_.reserve(expected.intElements + scratch + guards);

@@ -56,6 +56,10 @@ struct LayoutSize {
   std::size_t resultElements;  // in resultData
   std::size_t intElements;     // in intData
   std::size_t items;
+  // The longest item, which each array's scratch area is as long as; 0 for
+  // as long as the most elements of one array (room enough, if more than
+  // a call of long items needs).
+  std::size_t longestItem = 0;
 };
 
 class CallLayout {

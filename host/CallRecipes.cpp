@@ -1,5 +1,6 @@
 #include "host/CallRecipes.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "curves/CurveProperties.h"
@@ -27,7 +28,8 @@ CallLayout layOutCurve(std::int32_t count, std::size_t parameterCount, PlacePara
   CallLayout layout(LayoutSize{.realElements = parameterCount + abscissae.size(),
                                .resultElements = outputLength,
                                .intElements = 1,
-                               .items = parameterCount + 3});
+                               .items = parameterCount + 3,
+                               .longestItem = std::max(abscissae.size(), outputLength)});
   layout.setIntegerProperty(curves::kPointCountProperty, count);
   placeParameters(layout);
   layout.setInputArray(1, abscissae);
@@ -60,7 +62,9 @@ CallLayout layOutSurfaceCall(const SurfaceCallSpec& call) {
   CallLayout layout(LayoutSize{.realElements = call.coefficients.size() + 4 + call.x.size() + call.y.size(),
                                .resultElements = call.zLength + call.xAxisLength + call.yAxisLength,
                                .intElements = integers,
-                               .items = call.coefficients.size() + 4 + integers + 5});
+                               .items = call.coefficients.size() + 4 + integers + 5,
+                               .longestItem = std::max({call.x.size(), call.y.size(), call.zLength,
+                                                        call.xAxisLength, call.yAxisLength})});
   placeParameters(layout, call.coefficientProperties, call.coefficients);
   if (call.pointCount) layout.setIntegerProperty(surfaces::kPointCountProperty, *call.pointCount);
   layout.setIntegerProperty(surfaces::kNxProperty, call.nx);

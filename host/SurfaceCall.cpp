@@ -1,5 +1,6 @@
 #include "host/SurfaceCall.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "host/CallChecks.h"
@@ -31,27 +32,42 @@ SurfaceCall::SurfaceCall(const ModelEntries& entries, const ModelSpec& model, co
       std::int64_t{block.row} + block.ny > grid.ny) {
     throw std::invalid_argument("a block outside the grid");
   }
-  mesh_ = blockMesh(grid, block);
+  const Mesh mesh = blockMesh(grid, block);
   const auto xAt = [&](std::int32_t ix) { return axisValue(block.column + ix, grid.nx, grid.xStart, grid.xEnd); };
   const auto yAt = [&](std::int32_t iy) { return axisValue(block.row + iy, grid.ny, grid.yStart, grid.yEnd); };
   // A block one point wide or high takes that coordinate from its start.
-  layOut({xAt(0), block.column + block.nx == grid.nx ? grid.xEnd : xAt(block.nx - 1), yAt(0),
+  layOut(mesh, {xAt(0), block.column + block.nx == grid.nx ? grid.xEnd : xAt(block.nx - 1), yAt(0),
           block.row + block.ny == grid.ny ? grid.yEnd : yAt(block.ny - 1)});
 }
 
-SurfaceCall::SurfaceCall(const ModelEntries& entries, const ModelSpec& model, Mesh points, std::int32_t nx,
+SurfaceCall::SurfaceCall(const ModelEntries& entries, const ModelSpec& model, const Mesh& points, std::int32_t nx,
                          std::int32_t ny)
-    : entries_(entries), model_(model), block_{0, 0, nx, ny}, mesh_(std::move(points)) {
+    : entries_(entries), model_(model), block_{0, 0, nx, ny} {
   if (model.kind != ModelKind::surface) throw std::invalid_argument(model.prefix + " is not a surface");
   const std::int64_t count = std::int64_t{nx} * ny;
-  if (nx < 2 || ny < 2 || count > INT32_MAX || mesh_.x.size() != static_cast<std::size_t>(count) ||
-      mesh_.y.size() != mesh_.x.size()) {
+  if (nx < 2 || ny < 2 || count > INT32_MAX || points.x.size() != static_cast<std::size_t>(count) ||
+      points.y.size() != points.x.size()) {
     throw std::invalid_argument("scattered points as a " + gridText(nx, ny) + " need nx·ny of each coordinate, nx and ny above 1");
   }
-  layOut({mesh_.x.front(), mesh_.x.back(), mesh_.y.front(), mesh_.y.back()});
+  layOut(points, {points.x.front(), points.x.back(), points.y.front(), points.y.back()});
 }
 
-void SurfaceCall::layOut(const Ranges& ranges) {
+void SurfaceCall::placePoints(std::span<const double> x, std::span<const double> y) {
+  const std::span<double> xs = layout_.inputArray(2), ys = layout_.inputArray(3);
+  if (x.empty() || x.size() != y.size() || x.size() > xs.size()) {
+    throw std::invalid_argument(std::to_string(x.size()) + " points for a layout of " + std::to_string(xs.size()));
+  }
+  std::copy(x.begin(), x.end(), xs.begin());
+  std::copy(y.begin(), y.end(), ys.begin());
+  std::fill(xs.begin() + static_cast<std::ptrdiff_t>(x.size()), xs.end(), x.back());
+  std::fill(ys.begin() + static_cast<std::ptrdiff_t>(y.size()), ys.end(), y.back());
+  layout_.realProperty(surfaces::kXStartProperty) = x.front();
+  layout_.realProperty(surfaces::kXEndProperty) = x.back();
+  layout_.realProperty(surfaces::kYStartProperty) = y.front();
+  layout_.realProperty(surfaces::kYEndProperty) = y.back();
+}
+
+void SurfaceCall::layOut(const Mesh& mesh, const Ranges& ranges) {
   const std::int64_t points = std::int64_t{block_.nx} * block_.ny;
   const std::vector<int> properties = parameterProperties(model_);
   const std::vector<double> start = startValues(model_);
@@ -65,8 +81,8 @@ void SurfaceCall::layOut(const Ranges& ranges) {
        .xEnd = ranges.xEnd,
        .yStart = ranges.yStart,
        .yEnd = ranges.yEnd,
-       .x = mesh_.x,
-       .y = mesh_.y,
+       .x = mesh.x,
+       .y = mesh.y,
        .zLength = static_cast<std::size_t>(points),
        .xAxisLength = static_cast<std::size_t>(block_.nx),
        .yAxisLength = static_cast<std::size_t>(block_.ny)});

@@ -33,8 +33,16 @@ class SurfaceCall {
   // Scattered points as an nx × ny grid's points: their coordinates in
   // input arrays 2 and 3 (nx·ny of each, nx and ny above 1 so the model
   // reads both), the ranges from the first point to the last.
-  SurfaceCall(const ModelEntries& entries, const ModelSpec& model, Mesh points, std::int32_t nx,
+  SurfaceCall(const ModelEntries& entries, const ModelSpec& model, const Mesh& points, std::int32_t nx,
               std::int32_t ny);
+
+  // Other scattered points in the same layout, so that one layout serves
+  // the blocks of many points in turn: at most nx·ny of them, the rest of
+  // the layout's points repeats of the last (whose values are to be left
+  // out), the ranges again from the first point to the last.
+  // std::invalid_argument for no points, more than the layout holds, or
+  // x and y of different lengths.
+  void placePoints(std::span<const double> x, std::span<const double> y);
 
   // Runs <Model>SizeInit_ on the layout's nx and ny and returns the point
   // count it stored; std::runtime_error when that is not nx·ny.
@@ -46,7 +54,12 @@ class SurfaceCall {
   // LayoutError, before the call, if the layout no longer fits the counts.
   std::span<const double> evaluate(std::span<const double> coefficients, void* ctxArg = nullptr);
 
-  const Mesh& mesh() const { return mesh_; }  // each point's coordinates, as passed in
+  // Each point's coordinates, as the layout holds them (input arrays 2 and
+  // 3), no copy of their own beside them.
+  struct MeshView {
+    std::span<const double> x, y;
+  };
+  MeshView mesh() { return {layout_.inputArray(2), layout_.inputArray(3)}; }
   std::span<const double> xAxis() { return layout_.variableArray(1); }
   std::span<const double> yAxis() { return layout_.variableArray(2); }
   CallLayout& layout() { return layout_; }
@@ -55,12 +68,11 @@ class SurfaceCall {
   struct Ranges {
     double xStart, xEnd, yStart, yEnd;
   };
-  void layOut(const Ranges& ranges);
+  void layOut(const Mesh& mesh, const Ranges& ranges);
 
   ModelEntries entries_;
   const ModelSpec& model_;
   GridBlock block_;
-  Mesh mesh_;
   CallLayout layout_;
   std::vector<double*> coefficientSlots_;
 };

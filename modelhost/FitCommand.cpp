@@ -251,10 +251,9 @@ int runCurveFit(const FitOptions& options, const host::ModelSpec& model, const E
     return fit::fitCurve(entries, model, {data.t, data.y, data.sigma}, parameters, settings);
   });
   noteLocalMinimum(options, model, fit);
-  // The profile's fits through one layout of the abscissae.
-  host::CurveCall call(entries, model, data.t);
-  call.sizeInit();
-  const fit::ModelFunction viaModule = [&call](std::span<const double> x) { return call.evaluate(x); };
+  // The profile's fits through one layout of a block of the abscissae.
+  fit::CurveValues values(entries, model, data.t);
+  const fit::ModelFunction viaModule = [&values](std::span<const double> x) { return values(x); };
   const fit::FitData fitData{data.y, data.sigma};
   const fit::Refit refit = [&](const std::vector<fit::FitParameter>& held) {
     return fit::fitModel(viaModule, fitData, held, settings);

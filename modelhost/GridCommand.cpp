@@ -70,7 +70,7 @@ int runGrid(const GridOptions& options, std::ostream& out) {
       host::SurfaceCall call(entries, model, grid, block);
       call.sizeInit();
       const auto z = call.evaluate(coefficients);
-      const host::Mesh& mesh = call.mesh();
+      const auto mesh = call.mesh();
       for (std::size_t j = 0; j < z.size(); ++j) {
         csv.row({mesh.x[j], mesh.y[j], z[j]});
         if (!plot) continue;

@@ -217,6 +217,25 @@ TEST(FitUncertaintyThresholds, AColumnIsUndeterminedWhereItsShareOfANullDirectio
   }
 }
 
+// A zero column before others determines nothing, and the others keep
+// their own errors: with columns 0, (3, 4, 0) and (0, 0, 2), orthogonal,
+// (JᵀJ)⁻¹ is diag(1/25, 1/4) over the two, so the errors are 1/5 and 1/2
+// and their correlation 0, from the factor of J as from a copy.
+TEST(FitUncertaintyThresholds, AZeroColumnIsUndeterminedAndTheColumnsAfterItKeepTheirErrors) {
+  Eigen::MatrixXd j(3, 3);
+  j << 0, 3, 0, 0, 4, 0, 0, 0, 2;
+  for (const fit::Uncertainty& u : {fit::uncertaintyFrom(j, 1.0), fit::uncertaintyFrom(fit::factorJacobian(Eigen::MatrixXd(j)), 1.0)}) {
+    EXPECT_EQ(u.undetermined, (std::vector<bool>{true, false, false}));
+    EXPECT_FALSE(u.standardErrors[0].has_value());
+    ASSERT_TRUE(u.standardErrors[1] && u.standardErrors[2]);
+    EXPECT_NEAR(*u.standardErrors[1], 0.2, 1e-15);
+    EXPECT_NEAR(*u.standardErrors[2], 0.5, 1e-15);
+    ASSERT_TRUE(u.correlation[1][2].has_value());
+    EXPECT_NEAR(*u.correlation[1][2], 0.0, 1e-15);
+    EXPECT_EQ(u.rank, 2);
+  }
+}
+
 // With a parameter fixed, the undetermined ones are named by their own
 // names: a·t + b·t + c with c fixed leaves a and b, not a shifted pair.
 TEST(FitUncertaintyThresholds, UndeterminedParametersAreNamedWhenOthersAreFixed) {

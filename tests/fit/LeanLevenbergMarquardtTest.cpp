@@ -28,7 +28,9 @@ struct Residuals {
   mutable int calls = 0;  // Eigen's differences call through a const functor
 
   int values() const { return rosenbrock ? 2 : 40; }
-  int operator()(const Eigen::VectorXd& x, Eigen::VectorXd& r) const {
+  // r: Eigen's vector, or the lean engine's Jacobian column.
+  template <class Values>
+  int operator()(const Eigen::VectorXd& x, Values& r) const {
     ++calls;
     if (rosenbrock) {
       r[0] = 10 * (x[1] - x[0] * x[0]);

@@ -43,7 +43,7 @@ TEST(ModelhostGrid, BlockwiseEvaluationEqualsOneCallOverTheWholeGrid) {
       host::SurfaceCall call(testing_support::entries(model.prefix), model, grid);
       call.sizeInit();
       const auto z = call.evaluate(host::startValues(model));
-      const host::Mesh& mesh = call.mesh();
+      const auto mesh = call.mesh();
       const auto range = [](double start, double end) {
         return modelhost::formatDouble(start) + ":" + modelhost::formatDouble(end);
       };
