@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "host/ModelCatalog.h"
@@ -104,6 +105,26 @@ Fitted fittedParameters(const host::ModelSpec& model, const std::vector<std::str
     fitted.parameters.push_back(fitted.report["parameters"][parameter.name].get<double>());
   }
   return fitted;
+}
+
+// The first surface whose expectations have a fit case: the surface, its
+// points' file and the fit's arguments.
+struct SurfaceFitCase {
+  const host::ModelSpec& surface;
+  std::string points;
+  std::vector<std::string> fit;
+};
+
+std::optional<SurfaceFitCase> firstSurfaceFitCase() {
+  for (const testing_support::ModelExpectations& model : testing_support::modelExpectations()) {
+    if (!model.surfaceFit) continue;
+    const host::ModelSpec& surface = *host::findModel(model.prefix);
+    std::string points = std::string(TESTMODELS_SURFACE_DATA) + "/" + model.surfaceFit->dataFile;
+    std::vector<std::string> fit{"fit", surface.alias, "--data", points};
+    fit.insert(fit.end(), model.surfaceFit->arguments.begin(), model.surfaceFit->arguments.end());
+    return SurfaceFitCase{surface, std::move(points), std::move(fit)};
+  }
+  return std::nullopt;
 }
 
 // The band's half-width at t from the report alone: the gradient of the
@@ -280,15 +301,11 @@ TEST(FitPictures, AFitThatIsNotAMinimumIsDrawnAndSaysSo) {
 }
 
 TEST(FitPictures, ASurfaceFitsMapsGainTheFittedSurfacesContours) {
-  const testing_support::ModelExpectations* fitCase = nullptr;
-  for (const testing_support::ModelExpectations& model : testing_support::modelExpectations()) {
-    if (!fitCase && model.surfaceFit) fitCase = &model;
-  }
-  ASSERT_NE(fitCase, nullptr) << "no surface's expectations have a fit case";
-  const host::ModelSpec& surface = *host::findModel(fitCase->prefix);
-  const std::string points = std::string(TESTMODELS_SURFACE_DATA) + "/" + fitCase->surfaceFit->dataFile;
-  std::vector<std::string> fit{"fit", surface.alias, "--data", points};
-  fit.insert(fit.end(), fitCase->surfaceFit->arguments.begin(), fitCase->surfaceFit->arguments.end());
+  const std::optional<SurfaceFitCase> fitCase = firstSurfaceFitCase();
+  ASSERT_TRUE(fitCase) << "no surface's expectations have a fit case";
+  const host::ModelSpec& surface = fitCase->surface;
+  const std::string& points = fitCase->points;
+  std::vector<std::string> fit = fitCase->fit;
   const Fitted fitted = fittedParameters(surface, fit);
 
   const fs::path directory = freshDirectory("pictures-surface");
@@ -483,15 +500,11 @@ TEST(FitPictures, TheResidualsCsvAgreesWithTheJsonAndEval) {
 // the fit takes it), the fitted values from the reference formula at the
 // JSON's coefficients, residual and weighted residual the same.
 TEST(FitPictures, ASurfacesResidualsCsvAgreesWithTheJson) {
-  const testing_support::ModelExpectations* fitCase = nullptr;
-  for (const testing_support::ModelExpectations& model : testing_support::modelExpectations()) {
-    if (!fitCase && model.surfaceFit) fitCase = &model;
-  }
-  ASSERT_NE(fitCase, nullptr) << "no surface's expectations have a fit case";
-  const host::ModelSpec& surface = *host::findModel(fitCase->prefix);
-  const std::string points = std::string(TESTMODELS_SURFACE_DATA) + "/" + fitCase->surfaceFit->dataFile;
-  std::vector<std::string> fit{"fit", surface.alias, "--data", points};
-  fit.insert(fit.end(), fitCase->surfaceFit->arguments.begin(), fitCase->surfaceFit->arguments.end());
+  const std::optional<SurfaceFitCase> fitCase = firstSurfaceFitCase();
+  ASSERT_TRUE(fitCase) << "no surface's expectations have a fit case";
+  const host::ModelSpec& surface = fitCase->surface;
+  const std::string& points = fitCase->points;
+  std::vector<std::string> fit = fitCase->fit;
   const Fitted fitted = fittedParameters(surface, fit);
   fit.insert(fit.end(), {"-q", "--residuals", "-"});
   const Outcome written = runModelhost(fit);
