@@ -56,7 +56,10 @@ for m in json.load(sys.stdin):
   echo "$model $scipy $peak" >> "$work/surface-extras.txt"
 done
 
+# The profile benchmarks are left out: they count their refits, and the
+# CSV reporter stops the program at a counter that not every run has.
 taskset -c "$cpu" ./build/linux/testmodels_bench --benchmark_repetitions=$repetitions \
+  --benchmark_filter='-^profile/' \
   --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
   --benchmark_min_time=0.1 --benchmark_format=csv 2> /dev/null > "$work/bench.csv"
 SURFACE_DATA="$work/large" bash bench/callgrind.sh > "$work/callgrind.txt"
