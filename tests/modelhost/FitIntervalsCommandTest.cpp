@@ -301,6 +301,8 @@ TEST(FitJson, KeysThatDoNotApplyAreNull) {
       const double ea = report["standard_errors"]["x" + std::to_string(a + 1)].get<double>();
       const double eb = report["standard_errors"]["x" + std::to_string(b + 1)].get<double>();
       EXPECT_NEAR(covariance[a][b].get<double>(), report["correlation"][a][b].get<double>() * ea * eb, 1e-15 * ea * eb);
+      // A covariance matrix is symmetric, to the last bit.
+      EXPECT_EQ(covariance[a][b].get<double>(), covariance[b][a].get<double>()) << a << b;
     }
   }
   // t values, estimate/SE.
