@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "description/ModelExpectations.h"
+#include "input/CurveData.h"
 #include "tests/support/Digits.h"
 #include "tests/support/InProcessModelhost.h"
 #include "tests/support/ModelPicks.h"
@@ -121,7 +122,8 @@ TEST(FitConventions, TheEnginesStopIsSaidAndTheGradientCosineGiven) {
 // The residual standard deviation's line says what s is measured in: the
 // data's units (y, or z for a surface) unweighted, units of each point's
 // sigma for weighted data. Its value against scripts/exact-minima.py's s
-// and, weighted, sqrt(chi-square/(m - p)) of its weighted fit.
+// and, weighted, sqrt(chi-square/(m - p)) of its weighted fit; the models
+// picked by what the test needs of them.
 double residualDeviationIn(const std::string& report) {
   const std::string label = "\nresidual standard deviation ";
   const std::size_t at = report.find(label);
@@ -136,13 +138,25 @@ TEST(FitConventions, TheResidualStandardDeviationSaysItsUnits) {
   EXPECT_TRUE(has(plain.out, " degrees of freedom, in the units of y\n")) << plain.out;
   EXPECT_GE(lre(residualDeviationIn(plain.out), expected.exactUncertainty->residualStandardDeviation), 10);
 
-  const testing_support::ModelExpectations& bard = *testing_support::expectationsFor("Bard");
-  const Outcome weighted = runModelhost({"fit", "bard", "--data", weightedBard()});
+  // The first curve with a high-precision weighted fit: its data with that fit's sigmas.
+  const testing_support::ModelExpectations* withSigma = nullptr;
+  for (const testing_support::ModelExpectations& model : testing_support::modelExpectations()) {
+    if (!withSigma && model.weightedFit && model.catalog.kind == std::string("curve")) withSigma = &model;
+  }
+  ASSERT_NE(withSigma, nullptr) << "no curve has a weighted fit to check";
+  const input::CurveData data = input::builtinCurveData(withSigma->catalog.dataFile);
+  std::string sigmaCsv = "t,y,sigma\n";
+  for (std::size_t i = 0; i < data.t.size(); ++i) {
+    sigmaCsv += testing_support::numberArgument(data.t[i]) + "," + testing_support::numberArgument(data.y[i]) + "," +
+                testing_support::numberArgument(withSigma->weightedFit->sigma[i]) + "\n";
+  }
+  const Outcome weighted = runModelhost({"fit", withSigma->prefix, "--data", "-"}, sigmaCsv);
   ASSERT_EQ(weighted.status, 0) << weighted.err;
-  EXPECT_TRUE(has(weighted.out, " on 12 degrees of freedom, of the weighted residuals (y - f)/sigma, in units of "
-                                "each point's sigma\n"))
+  const long double dof = static_cast<long double>(data.t.size() - withSigma->weightedFit->parameters.size());
+  EXPECT_TRUE(has(weighted.out, " degrees of freedom, of the weighted residuals (y - f)/sigma, in units of each "
+                                "point's sigma\n"))
       << weighted.out;
-  EXPECT_GE(lre(residualDeviationIn(weighted.out), std::sqrt(bard.weightedFit->chiSquare / 12)), 10);
+  EXPECT_GE(lre(residualDeviationIn(weighted.out), std::sqrt(withSigma->weightedFit->chiSquare / dof)), 10);
 
   // A surface: its first two coefficients free, the rest 0, fitted to
   // points off its reference formula by +/-0.01 in turn.
