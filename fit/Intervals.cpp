@@ -58,9 +58,12 @@ Inference inferenceOf(const FitResult& fit, double level, bool absoluteSigma) {
   for (std::size_t a = 0; a < n; ++a) {
     const std::optional<double>& error = fit.standardErrors[a];
     if (fit.fixed[a] || !error) continue;
-    for (std::size_t b = 0; b < n; ++b) {
+    // The lower triangle is the upper's, so that the matrix is symmetric
+    // to the last bit (the two products round differently).
+    for (std::size_t b = a; b < n; ++b) {
       if (fit.standardErrors[b] && fit.correlation[a][b]) {
         result.covariance[a][b] = *fit.correlation[a][b] * *error * *fit.standardErrors[b];
+        result.covariance[b][a] = result.covariance[a][b];
       }
     }
     const double estimate = fit.fitted[a];

@@ -28,6 +28,17 @@ std::string correlationText(double value) {
   }
 }
 
+// What s is measured in: the data's own units unweighted, and for weighted
+// data units of each point's sigma, s being sqrt(chi-square/(m - p)) of the
+// residuals (y - f)/sigma (near 1 where the sigmas are right).
+std::string residualUnits(const host::ModelSpec& model, const fit::FitResult& fit) {
+  const char* quantity = model.kind == host::ModelKind::surface ? "z" : "y";
+  if (fit.weighted) {
+    return std::string(", of the weighted residuals (") + quantity + " - f)/sigma, in units of each point's sigma";
+  }
+  return std::string(", in the units of ") + quantity;
+}
+
 const char* boundName(fit::Bound bound) { return bound == fit::Bound::lower ? "lower" : "upper"; }
 
 template <class T>
@@ -89,7 +100,7 @@ std::string fitText(const host::ModelSpec& model, const FitDataSummary& data, co
   out << '\n';
   if (fit.residualStandardDeviation) {
     out << "residual standard deviation " << formatDouble(*fit.residualStandardDeviation) << " on "
-        << fit.degreesOfFreedom << " degrees of freedom\n";
+        << fit.degreesOfFreedom << " degrees of freedom" << residualUnits(model, fit) << '\n';
   }
   out << conventionText(fit, statistics) << '\n';
 

@@ -15,8 +15,12 @@
 #include <nlohmann/json.hpp>
 
 #include "description/ModelExpectations.h"
+#include "input/CurveData.h"
 #include "tests/support/Digits.h"
 #include "tests/support/InProcessModelhost.h"
+#include "tests/support/ModelPicks.h"
+#include "tests/support/NumberText.h"
+#include "tests/support/ReferenceOutput.h"
 #include "tests/support/ScratchFiles.h"
 
 namespace {
@@ -113,6 +117,69 @@ TEST(FitConventions, TheEnginesStopIsSaidAndTheGradientCosineGiven) {
   const double cosine = report["gradient_cosine"].get<double>();
   EXPECT_GE(cosine, 0);
   EXPECT_LE(cosine, 1e-6);  // a minimum
+}
+
+// The residual standard deviation's line says what s is measured in: the
+// data's units (y, or z for a surface) unweighted, units of each point's
+// sigma for weighted data. Its value against scripts/exact-minima.py's s
+// and, weighted, sqrt(chi-square/(m - p)) of its weighted fit; the models
+// picked by what the test needs of them.
+double residualDeviationIn(const std::string& report) {
+  const std::string label = "\nresidual standard deviation ";
+  const std::size_t at = report.find(label);
+  return at == std::string::npos ? std::nan("") : std::stod(report.substr(at + label.size()));
+}
+
+TEST(FitConventions, TheResidualStandardDeviationSaysItsUnits) {
+  const host::ModelSpec& curve = testing_support::aCurveWithData();
+  const testing_support::ModelExpectations& expected = testing_support::expectationsOf(curve);
+  const Outcome plain = runModelhost({"fit", curve.alias});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_TRUE(has(plain.out, " degrees of freedom, in the units of y\n")) << plain.out;
+  EXPECT_GE(lre(residualDeviationIn(plain.out), expected.exactUncertainty->residualStandardDeviation), 10);
+
+  // The first curve with a high-precision weighted fit: its data with that fit's sigmas.
+  const testing_support::ModelExpectations* withSigma = nullptr;
+  for (const testing_support::ModelExpectations& model : testing_support::modelExpectations()) {
+    if (!withSigma && model.weightedFit && model.catalog.kind == std::string("curve")) withSigma = &model;
+  }
+  ASSERT_NE(withSigma, nullptr) << "no curve has a weighted fit to check";
+  const input::CurveData data = input::builtinCurveData(withSigma->catalog.dataFile);
+  std::string sigmaCsv = "t,y,sigma\n";
+  for (std::size_t i = 0; i < data.t.size(); ++i) {
+    sigmaCsv += testing_support::numberArgument(data.t[i]) + "," + testing_support::numberArgument(data.y[i]) + "," +
+                testing_support::numberArgument(withSigma->weightedFit->sigma[i]) + "\n";
+  }
+  const Outcome weighted = runModelhost({"fit", withSigma->prefix, "--data", "-"}, sigmaCsv);
+  ASSERT_EQ(weighted.status, 0) << weighted.err;
+  const long double dof = static_cast<long double>(data.t.size() - withSigma->weightedFit->parameters.size());
+  EXPECT_TRUE(has(weighted.out, " degrees of freedom, of the weighted residuals (y - f)/sigma, in units of each "
+                                "point's sigma\n"))
+      << weighted.out;
+  EXPECT_GE(lre(residualDeviationIn(weighted.out), std::sqrt(withSigma->weightedFit->chiSquare / dof)), 10);
+
+  // A surface: its first two coefficients free, the rest 0, fitted to
+  // points off its reference formula by +/-0.01 in turn.
+  const host::ModelSpec& surface = testing_support::aSurface();
+  std::vector<double> coefficients(surface.parameters.size(), 0.0);
+  coefficients[0] = 1.5;
+  coefficients[1] = 0.5;
+  std::string csv = "x,y,z\n";
+  int k = 0;
+  for (const double x : {-0.5, 0.25, 1.0}) {
+    for (const double y : {-0.75, 0.5}) {
+      const double off = (k++ % 2 == 0 ? 0.01 : -0.01);
+      csv += testing_support::numberArgument(x) + "," + testing_support::numberArgument(y) + "," +
+             testing_support::numberArgument(testing_support::referenceValue(surface, coefficients, x, y) + off) + "\n";
+    }
+  }
+  std::vector<std::string> arguments{"fit", surface.alias, "--data", "-"};
+  for (std::size_t j = 2; j < surface.parameters.size(); ++j) {
+    arguments.insert(arguments.end(), {"--fix", surface.parameters[j].name + "=0"});
+  }
+  const Outcome run = runModelhost(arguments, csv);
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_TRUE(has(run.out, " on 4 degrees of freedom, in the units of z\n")) << run.out;
 }
 
 class LevelOption : public testing::TestWithParam<const char*> {};
@@ -248,6 +315,8 @@ TEST(FitJson, KeysThatDoNotApplyAreNull) {
       const double ea = report["standard_errors"]["x" + std::to_string(a + 1)].get<double>();
       const double eb = report["standard_errors"]["x" + std::to_string(b + 1)].get<double>();
       EXPECT_NEAR(covariance[a][b].get<double>(), report["correlation"][a][b].get<double>() * ea * eb, 1e-15 * ea * eb);
+      // A covariance matrix is symmetric, to the last bit.
+      EXPECT_EQ(covariance[a][b].get<double>(), covariance[b][a].get<double>()) << a << b;
     }
   }
   // t values, estimate/SE.
