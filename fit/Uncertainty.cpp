@@ -52,30 +52,50 @@ Uncertainty uncertaintyFrom(const JacobianFactor& factor, double variance,
   const std::vector<Eigen::Index>& kept = factor.kept;
   const Eigen::VectorXd& norms = factor.norms;
   const auto k = static_cast<Eigen::Index>(kept.size());
-  const Eigen::MatrixXd& r = factor.r;
+  // A column no longer than its rounding by the noise margin is no
+  // measured direction: like a zero column it determines nothing, and it
+  // neither raises the tolerance of the others nor takes part in their
+  // rank (a rate whose term has all but vanished at every point, on its
+  // bound, has a column of pure rounding, which would otherwise make every
+  // parameter look undetermined). R's other columns are the factor of J's
+  // other columns, Q the same.
+  std::vector<Eigen::Index> measured;  // into kept
+  double tolerance = kRankTolerance;
+  for (Eigen::Index c = 0; c < k; ++c) {
+    const auto j = static_cast<std::size_t>(kept[c]);
+    const double share = j < columnNoise.size() ? kNoiseMargin * columnNoise[j] / norms[kept[c]] : 0;
+    if (!(share < 1)) continue;
+    measured.push_back(c);
+    tolerance = std::max(tolerance, share);
+  }
+  const auto q = static_cast<Eigen::Index>(measured.size());
+  if (q == 0) return result;
+  Eigen::MatrixXd r(factor.r.rows(), q);
+  for (Eigen::Index c = 0; c < q; ++c) r.col(c) = factor.r.col(measured[static_cast<std::size_t>(c)]);
   const Eigen::JacobiSVD<Eigen::MatrixXd> svd(r, Eigen::ComputeFullV);
   const Eigen::VectorXd& sigma = svd.singularValues();
   const Eigen::MatrixXd& v = svd.matrixV();
   const double largest = sigma.size() > 0 ? sigma[0] : 0;
-  double tolerance = kRankTolerance;
-  for (Eigen::Index c = 0; c < k; ++c) {
-    const auto j = static_cast<std::size_t>(kept[c]);
-    if (j < columnNoise.size()) tolerance = std::max(tolerance, kNoiseMargin * columnNoise[j] / norms[kept[c]]);
-  }
 
   // A parameter with a share in a direction of (near) zero singular value
   // is not determined; the others' covariance is the pseudo-inverse's.
   Eigen::MatrixXd covariance = Eigen::MatrixXd::Zero(k, k);
-  std::vector<bool> involved(static_cast<std::size_t>(k), false);
-  for (Eigen::Index s = 0; s < k; ++s) {
+  std::vector<bool> involved(static_cast<std::size_t>(k), true);
+  for (Eigen::Index c = 0; c < q; ++c) involved[static_cast<std::size_t>(measured[static_cast<std::size_t>(c)])] = false;
+  for (Eigen::Index s = 0; s < q; ++s) {
     const bool null = s >= sigma.size() || sigma[s] <= tolerance * largest;
     if (null) {
-      for (Eigen::Index c = 0; c < k; ++c) {
-        if (v(c, s) * v(c, s) > 1e-6) involved[static_cast<std::size_t>(c)] = true;
+      for (Eigen::Index c = 0; c < q; ++c) {
+        if (v(c, s) * v(c, s) > 1e-6) involved[static_cast<std::size_t>(measured[static_cast<std::size_t>(c)])] = true;
       }
       continue;
     }
-    covariance += v.col(s) * v.col(s).transpose() / (sigma[s] * sigma[s]);
+    for (Eigen::Index a = 0; a < q; ++a) {
+      for (Eigen::Index b = 0; b < q; ++b) {
+        covariance(measured[static_cast<std::size_t>(a)], measured[static_cast<std::size_t>(b)]) +=
+            v(a, s) * v(b, s) / (sigma[s] * sigma[s]);
+      }
+    }
     ++result.rank;
   }
   for (Eigen::Index a = 0; a < k; ++a) {

@@ -21,11 +21,13 @@ ModelSpec describeBard() {
                                  17.4286,
                                  // With x2 < 0 < x3 the denominator changes
                                  // sign between two abscissae (between t = 6
-                                 // and 7, and between 1 and 2): a pole
-                                 // between the data, and a local minimum
-                                 // each, which fits from x0 times 10^(−1…2)
-                                 // meet.
-                                 {0.932775, 1.00382}};
+                                 // and 7, 1 and 2, 5 and 6, 2 and 3, 4 and
+                                 // 5, 3 and 4): a pole between the data, and
+                                 // a local minimum each, which fits from x0
+                                 // times 10^(−1…2) meet; each a stationary
+                                 // point with a positive definite Hessian in
+                                 // 50-digit arithmetic.
+                                 {0.932775, 1.00382, 1.77493, 1.88627, 2.28991, 2.36292}};
   return model;
 }
 

@@ -122,6 +122,20 @@ ModelExpectations expectBard() {
                   {"LocalMinimumWithAPoleBetweenOneAndTwo",
                    {"--param", "x1=0.28182", "--param", "x2=0.13383", "--param", "x3=8.86191"}, "minimum",
                    {"a local minimum (one the fits of bard are known to meet)", "0.00821487"}},
+                  // And those with the pole between 5 and 6, 2 and 3, 4 and 5,
+                  // 3 and 4: f = 1.77493, 1.88627, 2.28991, 2.36292.
+                  {"LocalMinimumWithAPoleBetweenFiveAndSix",
+                   {"--param", "x1=4.8546", "--param", "x2=4.2503", "--param", "x3=0.70896"}, "minimum",
+                   {"a local minimum (one the fits of bard are known to meet)", "0.00821487"}},
+                  {"LocalMinimumWithAPoleBetweenTwoAndThree",
+                   {"--param", "x1=0.11202", "--param", "x2=0.61373", "--param", "x3=15.715"}, "minimum",
+                   {"a local minimum (one the fits of bard are known to meet)", "0.00821487"}},
+                  {"LocalMinimumWithAPoleBetweenFourAndFive",
+                   {"--param", "x1=0.22991", "--param", "x2=26.292", "--param", "x3=69.019"}, "minimum",
+                   {"a local minimum (one the fits of bard are known to meet)", "0.00821487"}},
+                  {"LocalMinimumWithAPoleBetweenThreeAndFour",
+                   {"--param", "x1=26.792", "--param", "x2=3.6096", "--param", "x3=0.91295"}, "minimum",
+                   {"a local minimum (one the fits of bard are known to meet)", "0.00821487"}},
                   // x2 = x3 = 0 makes the denominator 0 at every point, for
                   // any x1: the fixed values are the cause, not the data.
                   {"DenominatorFixedAtZero", {"--fix", "x2=0", "--fix", "x3=0"}, "non_finite_start",

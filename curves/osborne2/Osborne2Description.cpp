@@ -17,6 +17,10 @@ ModelSpec describeOsborne2() {
                                  4.01377e-2,
                                  {scaledStart(model.parameters, 10, ExpectedEnd::frozen),
                                   scaledStart(model.parameters, 100, ExpectedEnd::frozen)}};
+  // Starts around x0 (x0 times 10^(−1…2)) also end at other local minima,
+  // the bells elsewhere: each a stationary point with a positive definite
+  // Hessian in 50-digit arithmetic (modelhost scan osborne2).
+  model.published->localMinima = {0.0875947, 0.113607, 0.301218, 0.309321, 0.357646};
   return model;
 }
 

@@ -115,6 +115,30 @@ ModelExpectations expectOsborne2() {
                     "x10=45", "--param", "x11=55"},
                    "frozen",
                    {"x2, x3, x4, x6, x7, x8, x9, x10, x11 never moved"}},
+                  // Starts of the random scan (x0 times 10^(−1…2)) that end
+                  // at the other local minima of the model's description,
+                  // f = 0.0875947 to 0.357646: minima, named as local ones
+                  // beside the published 0.0401377.
+                  {"LocalMinimumAt0p0875947",
+                   {"--param", "x1=74.56", "--param", "x2=0.14006", "--param", "x3=1.4571", "--param", "x4=0.38303", "--param", "x5=0.17008", "--param", "x6=1.9598", "--param", "x7=93.602", "--param", "x8=17.379", "--param", "x9=4.8703", "--param", "x10=4.2466", "--param", "x11=0.7008"},
+                   "minimum",
+                   {"a local minimum (one the fits of osborne2 are known to meet)", "0.0401377"}},
+                  {"LocalMinimumAt0p113607",
+                   {"--param", "x1=80.097", "--param", "x2=31.897", "--param", "x3=52.134", "--param", "x4=26.827", "--param", "x5=0.54444", "--param", "x6=6.9319", "--param", "x7=3.0404", "--param", "x8=22.996", "--param", "x9=6.7954", "--param", "x10=1.0424", "--param", "x11=0.68674"},
+                   "minimum",
+                   {"a local minimum (one the fits of osborne2 are known to meet)", "0.0401377"}},
+                  {"LocalMinimumAt0p301218",
+                   {"--param", "x1=0.20787", "--param", "x2=1.8081", "--param", "x3=0.097111", "--param", "x4=0.12005", "--param", "x5=54.8", "--param", "x6=2.4605", "--param", "x7=60.22", "--param", "x8=34.144", "--param", "x9=0.24861", "--param", "x10=5.5932", "--param", "x11=0.8914"},
+                   "minimum",
+                   {"a local minimum (one the fits of osborne2 are known to meet)", "0.0401377"}},
+                  {"LocalMinimumAt0p309321",
+                   {"--param", "x1=23.161", "--param", "x2=11.585", "--param", "x3=0.94506", "--param", "x4=1.7566", "--param", "x5=0.83338", "--param", "x6=31.497", "--param", "x7=250.96", "--param", "x8=87.016", "--param", "x9=0.80849", "--param", "x10=2.0134", "--param", "x11=5.2697"},
+                   "minimum",
+                   {"a local minimum (one the fits of osborne2 are known to meet)", "0.0401377"}},
+                  {"LocalMinimumAt0p357646",
+                   {"--param", "x1=72.427", "--param", "x2=14.125", "--param", "x3=53.07", "--param", "x4=0.45724", "--param", "x5=2.5273", "--param", "x6=8.3606", "--param", "x7=64.189", "--param", "x8=2.4538", "--param", "x9=1.6964", "--param", "x10=1.9039", "--param", "x11=1.6703"},
+                   "minimum",
+                   {"a local minimum (one the fits of osborne2 are known to meet)", "0.0401377"}},
                   // Flat data at 1, 1e-6 and 3.7: fitted to 12 digits or more
                   // (a sum of squares near 1e-22 of the data's 65, or of
                   // 1e-10), the other parameters free to trade off. Exact

@@ -236,6 +236,37 @@ TEST(FitUncertaintyThresholds, AZeroColumnIsUndeterminedAndTheColumnsAfterItKeep
   }
 }
 
+// A column no longer than its rounding by the noise margin is rounding
+// only: undetermined on its own, it leaves the others their errors and
+// their rank. Columns (3, 4, 0, 0), (0, 0, 2, 0) and (0, 0, 0, 1e-12),
+// orthogonal: (JᵀJ)⁻¹ is diag(1/25, 1/4, 1e24), errors 1/5, 1/2 and 1e12.
+// With the third column's rounding at 0.9 of its length over the margin it
+// is still measured; at 1.1 it is not, and before the rounding of such a
+// column raised the others' tolerance past every singular value (a rate on
+// its bound whose term had vanished at every point left all five of
+// Osborne 1's parameters undetermined).
+TEST(FitUncertaintyThresholds, AColumnOfRoundingOnlyIsUndeterminedAndTheOthersKeepTheirErrors) {
+  Eigen::MatrixXd j = Eigen::MatrixXd::Zero(4, 3);
+  j(0, 0) = 3;
+  j(1, 0) = 4;
+  j(2, 1) = 2;
+  j(3, 2) = 1e-12;
+  for (const auto& [share, measured] : {std::pair{0.9, true}, std::pair{1.1, false}}) {
+    SCOPED_TRACE(share);
+    const std::vector<double> noise{0, 0, share * 1e-12 / fit::kNoiseMargin};
+    const fit::Uncertainty u = fit::uncertaintyFrom(j, 1.0, noise);
+    EXPECT_EQ(u.undetermined, (std::vector<bool>{false, false, !measured}));
+    EXPECT_EQ(u.rank, measured ? 3 : 2);
+    ASSERT_TRUE(u.standardErrors[0] && u.standardErrors[1]);
+    EXPECT_NEAR(*u.standardErrors[0], 0.2, 1e-15);
+    EXPECT_NEAR(*u.standardErrors[1], 0.5, 1e-15);
+    EXPECT_EQ(u.standardErrors[2].has_value(), measured);
+    if (measured) {
+      EXPECT_NEAR(*u.standardErrors[2], 1e12, 1e-3);
+    }
+  }
+}
+
 // With a parameter fixed, the undetermined ones are named by their own
 // names: a·t + b·t + c with c fixed leaves a and b, not a shifted pair.
 TEST(FitUncertaintyThresholds, UndeterminedParametersAreNamedWhenOthersAreFixed) {

@@ -1,5 +1,6 @@
 // modelhost fit's intervals, conventions and statistics in the text report
 // and the JSON: the convention the report names, the weighted chi-squares,
+// a weighted report's data line and unweighted norms, a weighted exact fit,
 // --level as bad input, the Wald quantile against R's, the profile ends
 // against scripts/exact-intervals.py, one-sided and open ends, and the
 // JSON keys that are null rather than missing.
@@ -105,6 +106,53 @@ TEST(FitConventions, WeightedFitsGiveEachChiSquare) {
   EXPECT_EQ(report["number_of_points"], 15);
   EXPECT_EQ(report["absolute_sigma"], false);
   EXPECT_EQ(report["standard_errors_scaled"], true);
+}
+
+// Bard's value at x = (x1, x2, x3), t = 1 … 15, by hand in long double.
+long double bardAt(const std::vector<long double>& x, int t) {
+  const long double w = t <= 8 ? t : 16 - t;
+  return x[0] + t / ((16.0L - t) * x[1] + w * x[2]);
+}
+
+// A weighted report says its data are weighted, and its norms are those of
+// the unweighted residuals y − f, at the start as at the end, in the data's
+// units (by hand from the start and from the fitted parameters).
+TEST(FitConventions, AWeightedReportsNormsAreOfTheUnweightedResidualsAtBothEnds) {
+  const std::string path = weightedBard();
+  const Outcome text = runModelhost({"fit", "bard", "--data", path});
+  EXPECT_TRUE(has(text.out, "\ndata         '" + path + "', 15 points, weighted by their sigma\n")) << text.out;
+  const nlohmann::json report = reportOf({"bard", "--data", path});
+  std::vector<long double> fitted;
+  for (const char* name : {"x1", "x2", "x3"}) fitted.push_back(report["parameters"][name].get<double>());
+  long double initial = 0, final = 0;
+  for (int t = 1; t <= 15; ++t) {
+    initial += std::pow(kBardY[t - 1] - bardAt({1, 1, 1}, t), 2.0L);
+    final += std::pow(kBardY[t - 1] - bardAt(fitted, t), 2.0L);
+  }
+  EXPECT_GE(lre(report["initial_norm"].get<double>(), std::sqrt(initial)), 12);
+  EXPECT_GE(lre(report["final_norm"].get<double>(), std::sqrt(final)), 10);
+  EXPECT_GE(lre(report["sum_of_squares"].get<double>(), final), 10);
+}
+
+// Weighted data the model meets exactly (Bard at (0.1, 1.2, 2.3), as
+// doubles evaluate it): an exact fit, a minimum, its chi-square at the
+// rounding level.
+TEST(FitConventions, AWeightedExactFitIsAMinimum) {
+  const testing_support::ModelExpectations& bard = *testing_support::expectationsFor("Bard");
+  std::string csv = "t,y,sigma\n";
+  for (int t = 1; t <= 15; ++t) {
+    const double w = t <= 8 ? t : 16 - t;
+    const double y = t / ((16 - t) * 1.2 + w * 2.3) + 0.1;
+    char line[80];
+    std::snprintf(line, sizeof line, "%d,%.17g,%.2f\n", t, y, bard.weightedFit->sigma[t - 1]);
+    csv += line;
+  }
+  const std::string path = testing_support::writeFile("weighted-exact-bard.csv", csv);
+  const nlohmann::json report = reportOf({"bard", "--data", path});
+  EXPECT_EQ(report["verdict"], "minimum") << report["message"];
+  EXPECT_TRUE(has(report["message"].get<std::string>(), "an exact fit")) << report["message"];
+  EXPECT_LT(report["chi_square"].get<double>(), 1e-20);
+  EXPECT_GE(lre(report["parameters"]["x2"].get<double>(), 1.2), 10);
 }
 
 TEST(FitConventions, TheEnginesStopIsSaidAndTheGradientCosineGiven) {

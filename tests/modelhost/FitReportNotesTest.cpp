@@ -1,8 +1,8 @@
 // What the report says beside its numbers: a parameter that ends on a bound
 // is named with the bound's value (not its start), for every curve with an
 // exact minimum, at the bound its expectations choose; a correlation near
-// ±1 is printed with the digits that tell it from ±1; the JSON names the
-// data's source.
+// ±1 is printed with the digits that tell it from ±1, one near 0 as 0.0000;
+// the JSON names the data's source.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -128,6 +128,60 @@ TEST(FitReport, CorrelationsNearOneAreToldFromOne) {
     }
   }
   EXPECT_GT(checked, 0) << "no curve has a correlation near 1 to check";
+}
+
+// Every correlation the table prints for the surfaces' fit cases, read back
+// against the JSON's: to four decimals, and a correlation of size below
+// half the last one shown as 0.0000, never -0.0000 (the paraboloid's
+// symmetric terms, exactly uncorrelated, end near ±1e-13 either side).
+TEST(FitReport, SmallCorrelationsAreShownAsZeroWithoutASign) {
+  int small = 0;
+  for (const ModelExpectations& model : testing_support::modelExpectations()) {
+    if (!model.surfaceFit) continue;
+    std::vector<std::string> arguments{"fit", model.prefix, "--data",
+                                       std::string(TESTMODELS_SURFACE_DATA) + "/" + model.surfaceFit->dataFile};
+    arguments.insert(arguments.end(), model.surfaceFit->arguments.begin(), model.surfaceFit->arguments.end());
+    const testing_support::Outcome text = testing_support::runModelhost(arguments);
+    arguments.push_back("--json");
+    const testing_support::Outcome json = testing_support::runModelhost(arguments);
+    ASSERT_EQ(text.status, 0) << text.err;
+    const nlohmann::json report = nlohmann::json::parse(json.out);
+    const host::ModelSpec& spec = *host::findModel(model.prefix);
+    const std::size_t table = text.out.find("\ncorrelation");
+    ASSERT_NE(table, std::string::npos) << text.out;
+    std::istringstream lines(text.out.substr(table + 1));
+    std::string line;
+    std::getline(lines, line);
+    std::istringstream header(line);
+    std::vector<std::size_t> shown;  // the table's columns, as parameter indices
+    std::string name;
+    header >> name;
+    while (header >> name) {
+      for (std::size_t j = 0; j < spec.parameters.size(); ++j) {
+        if (spec.parameters[j].name == name) shown.push_back(j);
+      }
+    }
+    for (std::size_t a : shown) {
+      ASSERT_TRUE(std::getline(lines, line)) << text.out;
+      std::istringstream cells(line);
+      cells >> name;
+      EXPECT_EQ(name, spec.parameters[a].name);
+      for (std::size_t b : shown) {
+        std::string cell;
+        ASSERT_TRUE(cells >> cell) << line;
+        if (a == b) continue;
+        const double value = report["correlation"][a][b].get<double>();
+        if (std::fabs(value) < 0.00005) {
+          ++small;
+          EXPECT_EQ(cell, "0.0000") << model.prefix << " " << a << "," << b << ": " << value;
+        } else {
+          EXPECT_EQ(cell.size() - cell.find('.') - 1, 4u) << cell;
+          EXPECT_NEAR(std::stod(cell), value, 0.00005) << model.prefix << " " << a << "," << b;
+        }
+      }
+    }
+  }
+  EXPECT_GT(small, 0) << "no surface fit has a correlation near 0 to check";
 }
 
 TEST(FitReport, TheJsonNamesTheDataSource) {
