@@ -370,6 +370,21 @@ set(HOSTLIB ${unpacked}/${hostlib})
 include(${CHECK_EXPORTS})
 
 if(PLATFORM STREQUAL "win32")
+  # No time of the link in a packaged DLL: its export directory's stamp is
+  # 0 (the linker's default is the clock, which made two builds of one
+  # commit differ). Packing twice cannot show it: both pack the same link.
+  foreach(binary IN ITEMS ${module} ${hostlib})
+    execute_process(COMMAND ${OBJDUMP} -p ${unpacked}/${binary}
+                    OUTPUT_VARIABLE headers RESULT_VARIABLE status ERROR_VARIABLE err)
+    if(NOT status EQUAL 0 OR NOT headers MATCHES "\nThe Export Tables[^\n]*\n(.*)")
+      problem("${binary}: ${OBJDUMP} -p shows no export table (status ${status}): ${err}")
+    elseif(NOT CMAKE_MATCH_1 MATCHES "\nTime/Date stamp[ \t]+([0-9a-fA-F]+)\n")
+      problem("${binary}: the export table has no Time/Date stamp line")
+    elseif(NOT CMAKE_MATCH_1 STREQUAL "0")
+      problem("${binary}: the export directory's time stamp is ${CMAKE_MATCH_1}, not 0: the time of the link")
+    endif()
+  endforeach()
+
   # Version resources, read back from the packaged binaries.
   string(REPLACE "." ";" parts "${VERSION}")
   list(JOIN parts ", " numbers)
