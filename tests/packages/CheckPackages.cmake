@@ -4,7 +4,7 @@
 # data and manual page where the README says, the host developer's kit,
 # and nothing more), the
 # licences being those the copyright file names, the manual page's title
-# line with the version and the latest changelog entry's date, the
+# line with the version and the day of the archive's time stamps, the
 # unpacked modelhost evaluating through the unpacked module from another
 # directory, binaries without symbols, .comment or notes Debian's strip
 # removes and their symbols in the debug archive (the files their
@@ -153,6 +153,9 @@ file(MAKE_DIRECTORY ${work}/unpacked)
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${work}/packages/${main}
                 WORKING_DIRECTORY ${work}/unpacked COMMAND_ERROR_IS_FATAL ANY)
 set(trees ${work}/unpacked/${package})
+# Its files' times are those the packaging stamped (the installed tree's
+# are the install's).
+set(archive_tree ${work}/unpacked/${package})
 
 if(PLATFORM STREQUAL "linux")
   # The installed tree holds what the archives hold.
