@@ -6,24 +6,11 @@ set(CPACK_PRE_BUILD_SCRIPTS ${CPACK_TESTMODELS_SOURCE_DIR}/cmake/CPackStripBinar
 
 # Two package builds of one tree give the same bytes: every time stamp in
 # the archives is SOURCE_DATE_EPOCH, which cpack and the tar runs below
-# read from the environment. Unless the caller set it, it is the time of
-# the source's last commit, or, outside a git checkout, the date of the
-# latest packaging/changelog entry (Debian's own choice).
-if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
-  execute_process(COMMAND git -C ${CPACK_TESTMODELS_SOURCE_DIR} log -1 --format=%ct
-                  OUTPUT_VARIABLE _epoch OUTPUT_STRIP_TRAILING_WHITESPACE
-                  RESULT_VARIABLE _status ERROR_QUIET)
-  if(NOT _status EQUAL 0 OR NOT _epoch MATCHES "^[0-9]+$")
-    execute_process(COMMAND dpkg-parsechangelog -l ${CPACK_TESTMODELS_SOURCE_DIR}/packaging/changelog
-                            -S Timestamp
-                    OUTPUT_VARIABLE _epoch OUTPUT_STRIP_TRAILING_WHITESPACE
-                    RESULT_VARIABLE _status ERROR_QUIET)
-  endif()
-  if(NOT _status EQUAL 0 OR NOT _epoch MATCHES "^[0-9]+$")
-    message(FATAL_ERROR "SOURCE_DATE_EPOCH is not set, and neither git nor dpkg-parsechangelog gives a date for it")
-  endif()
-  set(ENV{SOURCE_DATE_EPOCH} ${_epoch})
-endif()
+# read from the environment; unless the caller set it, the time
+# cmake/SourceDateEpoch.cmake gives, which the manual page's date is too.
+include(${CPACK_TESTMODELS_SOURCE_DIR}/cmake/SourceDateEpoch.cmake)
+testmodels_source_date_epoch(${CPACK_TESTMODELS_SOURCE_DIR} _epoch)
+set(ENV{SOURCE_DATE_EPOCH} ${_epoch})
 
 if(CPACK_GENERATOR STREQUAL "DEB")
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

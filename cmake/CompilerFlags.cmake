@@ -55,4 +55,9 @@ if(MINGW)
   # Link the C and C++ runtimes and winpthread in, so the DLLs import only
   # libCalvexCom.dll and system DLLs, and the programs start under wine.
   add_link_options(-static -static-libgcc -static-libstdc++)
+  # GNU ld stamps a PE's header and a DLL's export directory with the time
+  # of the link, so two builds of one commit gave DLLs differing in those
+  # bytes and in the checksum. Both stamps are left 0; the header's is set
+  # to SOURCE_DATE_EPOCH when the packaging strips the binaries.
+  add_link_options(-Wl,--no-insert-timestamp)
 endif()

@@ -9,14 +9,12 @@ if(NOT WIN32)
   find_program(TESTMODELS_GO_MD2MAN go-md2man REQUIRED)
   set(TESTMODELS_MANUAL_PAGE ${PROJECT_BINARY_DIR}/modelhost.1)
   set(_make_page ${PROJECT_SOURCE_DIR}/cmake/MakeManualPage.cmake)
-  add_custom_command(
-    OUTPUT ${TESTMODELS_MANUAL_PAGE}
+  add_custom_target(manual_page ALL
     COMMAND ${CMAKE_COMMAND} -DGO_MD2MAN=${TESTMODELS_GO_MD2MAN}
             -DSOURCE=${TESTMODELS_MANUAL_PAGE_SOURCE}
-            -DCHANGELOG=${PROJECT_SOURCE_DIR}/packaging/changelog
+            -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
             -DVERSION=${PROJECT_VERSION} -DOUTPUT=${TESTMODELS_MANUAL_PAGE}
             -P ${_make_page}
-    DEPENDS ${TESTMODELS_MANUAL_PAGE_SOURCE} ${PROJECT_SOURCE_DIR}/packaging/changelog ${_make_page}
+    BYPRODUCTS ${TESTMODELS_MANUAL_PAGE}
     COMMENT "Manual page modelhost(1)")
-  add_custom_target(manual_page ALL DEPENDS ${TESTMODELS_MANUAL_PAGE})
 endif()

@@ -4,7 +4,7 @@
 # data and manual page where the README says, the host developer's kit,
 # and nothing more), the
 # licences being those the copyright file names, the manual page's title
-# line with the version and the latest changelog entry's date, the
+# line with the version and the day of the archive's time stamps, the
 # unpacked modelhost evaluating through the unpacked module from another
 # directory, binaries without symbols, .comment or notes Debian's strip
 # removes and their symbols in the debug archive (the files their
@@ -153,6 +153,9 @@ file(MAKE_DIRECTORY ${work}/unpacked)
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${work}/packages/${main}
                 WORKING_DIRECTORY ${work}/unpacked COMMAND_ERROR_IS_FATAL ANY)
 set(trees ${work}/unpacked/${package})
+# Its files' times are those the packaging stamped (the installed tree's
+# are the install's).
+set(archive_tree ${work}/unpacked/${package})
 
 if(PLATFORM STREQUAL "linux")
   # The installed tree holds what the archives hold.
@@ -370,6 +373,21 @@ set(HOSTLIB ${unpacked}/${hostlib})
 include(${CHECK_EXPORTS})
 
 if(PLATFORM STREQUAL "win32")
+  # No time of the link in a packaged DLL: its export directory's stamp is
+  # 0 (the linker's default is the clock, which made two builds of one
+  # commit differ). Packing twice cannot show it: both pack the same link.
+  foreach(binary IN ITEMS ${module} ${hostlib})
+    execute_process(COMMAND ${OBJDUMP} -p ${unpacked}/${binary}
+                    OUTPUT_VARIABLE headers RESULT_VARIABLE status ERROR_VARIABLE err)
+    if(NOT status EQUAL 0 OR NOT headers MATCHES "\nThe Export Tables[^\n]*\n(.*)")
+      problem("${binary}: ${OBJDUMP} -p shows no export table (status ${status}): ${err}")
+    elseif(NOT CMAKE_MATCH_1 MATCHES "\nTime/Date stamp[ \t]+([0-9a-fA-F]+)\n")
+      problem("${binary}: the export table has no Time/Date stamp line")
+    elseif(NOT CMAKE_MATCH_1 STREQUAL "0")
+      problem("${binary}: the export directory's time stamp is ${CMAKE_MATCH_1}, not 0: the time of the link")
+    endif()
+  endforeach()
+
   # Version resources, read back from the packaged binaries.
   string(REPLACE "." ";" parts "${VERSION}")
   list(JOIN parts ", " numbers)

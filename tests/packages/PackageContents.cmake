@@ -154,9 +154,10 @@ function(check_licences_named tree)
 endfunction()
 
 # The manual page's title line, .TH name section date source manual: its
-# name and section those of the page's file, its date that of the latest
-# entry of packaging/changelog as Debian's dpkg-parsechangelog reads it
-# (written "23 Dec 2026" or "2026-12-23"), its source "testmodels <version>".
+# name and section those of the page's file, its date (written "23 Dec
+# 2026" or "2026-12-23") the day, in UTC, of the time stamps of the main
+# archive as unpacked (archive_tree), which are SOURCE_DATE_EPOCH, its
+# source "testmodels <version>".
 set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
 function(date_numbers text out)
   if(text MATCHES "^([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9])$")
@@ -173,15 +174,6 @@ function(date_numbers text out)
   endif()
 endfunction()
 if(manual_page)
-  set(changelog ${SOURCE_DIR}/packaging/changelog)
-  execute_process(COMMAND dpkg-parsechangelog -l ${changelog} -S Date
-                  OUTPUT_VARIABLE released OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-  # RFC 5322: "Wed, 23 Dec 2026 06:37:32 +0000".
-  if(NOT released MATCHES "^[A-Z][a-z][a-z], ([0-9]+ [A-Z][a-z][a-z] [0-9]+) ")
-    message(FATAL_ERROR "${changelog}: the latest entry's date '${released}' is not RFC 5322")
-  endif()
-  set(released_text "${CMAKE_MATCH_1}")
-  date_numbers("${released_text}" released)
   get_filename_component(page_name ${manual_page} NAME)
   string(REGEX MATCH "^(.+)\\.([1-9])$" page_name "${page_name}")
   set(page_title ${CMAKE_MATCH_1})
@@ -218,9 +210,11 @@ function(check_manual_page tree)
   if(NOT title STREQUAL page_title OR NOT section STREQUAL page_section)
     problem("${page}: the title line '.TH ${line}' is not for ${page_title}(${page_section})")
   endif()
+  file(TIMESTAMP ${archive_tree}/${manual_page} stamped "%Y-%m-%d" UTC)
   date_numbers("${date}" numbers)
-  if(NOT numbers STREQUAL released)
-    problem("${page}: the title line's date '${date}' is not that of the latest changelog entry, ${released_text}")
+  date_numbers("${stamped}" stamped_numbers)
+  if(NOT numbers OR NOT numbers STREQUAL stamped_numbers)
+    problem("${page}: the title line's date '${date}' is not the day of the archive's time stamps, ${stamped}")
   endif()
   if(NOT source STREQUAL "testmodels ${VERSION}")
     problem("${page}: the title line's source '${source}' is not 'testmodels ${VERSION}'")
