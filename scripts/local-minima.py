@@ -21,20 +21,9 @@ import mpmath as mp
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import model_cases  # noqa: E402
+from model_cases import read_curve_data as read  # noqa: E402
 
 mp.mp.dps = 50
-
-
-def read(path):
-    t, y = [], []
-    for line in path.read_text().splitlines():
-        line = line.strip()
-        if not line or line.startswith("#") or line == "t,y":
-            continue
-        a, b = line.split(",")
-        t.append(mp.mpf(float(a)))
-        y.append(mp.mpf(float(b)))
-    return t, y
 
 
 def gradient(model, t, y, x):

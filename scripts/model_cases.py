@@ -17,3 +17,19 @@ def load(family):
         spec.loader.exec_module(module)
         cases.append((path.parent, module))
     return cases
+
+
+def read_curve_data(path):
+    """A curve's published data file (t,y rows, # comments) as the doubles
+    the fitter reads, in mpmath numbers: (t, y)."""
+    import mpmath as mp  # only the high-precision scripts read data
+
+    t, y = [], []
+    for line in path.read_text().splitlines():
+        line = line.strip()
+        if not line or line.startswith("#") or line == "t,y":
+            continue
+        a, b = line.split(",")
+        t.append(mp.mpf(float(a)))
+        y.append(mp.mpf(float(b)))
+    return t, y
