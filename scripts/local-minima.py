@@ -12,7 +12,9 @@ fitter. The data are the doubles the fitter reads.
 
     python3 scripts/local-minima.py          (apt-get install python3-mpmath)
 
-The exit status is 1 if a listed point is not a strict local minimum.
+With --rows it prints only "<prefix> <S to six digits>" a minimum, the
+rows the LocalMinimaTable test finds in the models' descriptions. The
+exit status is 1 if a listed point is not a strict local minimum.
 """
 import pathlib
 import sys
@@ -66,6 +68,7 @@ def settle(model, t, y, x):
 
 
 def main():
+    rows = sys.argv[1:] == ["--rows"]
     strict = True
     for folder, case in model_cases.load("curves"):
         if not hasattr(case, "LOCAL_MINIMA"):
@@ -77,6 +80,9 @@ def main():
             eigenvalues = sorted(mp.eigsy(hessian(case.model, t, y, x))[0])
             minimum = settled and eigenvalues[0] > 0
             strict = strict and minimum
+            if rows:
+                print(f"{case.PREFIX} {mp.nstr(s, 6)}")
+                continue
             print(f"{case.PREFIX} S = {mp.nstr(s, 6)}: {'a local minimum' if minimum else 'NOT a local minimum'}, "
                   f"max |dS/dx| {mp.nstr(max(abs(v) for v in g), 3)}, Hessian's eigenvalues "
                   f"{mp.nstr(eigenvalues[0], 3)} to {mp.nstr(eigenvalues[-1], 3)}, x = {[mp.nstr(v, 8) for v in x]}")

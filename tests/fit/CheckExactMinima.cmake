@@ -6,7 +6,12 @@
 # expectations have the member it prints (MEMBER: exactMinimum unless
 # given). Exits with 77 (skipped) when mpmath is not installed.
 #
-#   cmake -DPYTHON=... -DSCRIPT=... -DSOURCE_DIR=... -DMODEL_FACTS=... [-DMEMBER=...] -P CheckExactMinima.cmake
+# With -DFILE=Description the rows are looked for in the model's
+# description (<folder>/<Unit>Description.cpp) instead, and ARGUMENTS are
+# passed to the script.
+#
+#   cmake -DPYTHON=... -DSCRIPT=... -DSOURCE_DIR=... -DMODEL_FACTS=... [-DMEMBER=...]
+#         [-DFILE=Description] [-DARGUMENTS=...] -P CheckExactMinima.cmake
 cmake_minimum_required(VERSION 3.25)
 
 execute_process(COMMAND ${PYTHON} -c "import mpmath" RESULT_VARIABLE have_mpmath OUTPUT_QUIET ERROR_QUIET)
@@ -18,7 +23,10 @@ include(${MODEL_FACTS})
 if(NOT DEFINED MEMBER)
   set(MEMBER exactMinimum)
 endif()
-execute_process(COMMAND ${PYTHON} ${SCRIPT} OUTPUT_VARIABLE rows RESULT_VARIABLE status)
+if(NOT DEFINED FILE)
+  set(FILE Expectations)
+endif()
+execute_process(COMMAND ${PYTHON} ${SCRIPT} ${ARGUMENTS} OUTPUT_VARIABLE rows RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${SCRIPT} failed")
 endif()
@@ -38,7 +46,7 @@ foreach(row IN LISTS rows)
   endif()
   list(GET TESTMODELS_UNITS ${index} unit)
   list(GET TESTMODELS_FOLDERS ${index} folder)
-  set(file ${folder}/${unit}Expectations.cpp)
+  set(file ${folder}/${unit}${FILE}.cpp)
   file(READ ${SOURCE_DIR}/${file} expectations)
   string(FIND "${expectations}" "${line}" where)
   if(where EQUAL -1)
@@ -49,7 +57,7 @@ endforeach()
 # Every model whose expectations have the member (every curve with data an
 # exact minimum) must have it from the script.
 foreach(unit prefix folder IN ZIP_LISTS TESTMODELS_UNITS TESTMODELS_PREFIXES TESTMODELS_FOLDERS)
-  set(file ${folder}/${unit}Expectations.cpp)
+  set(file ${folder}/${unit}${FILE}.cpp)
   if(EXISTS ${SOURCE_DIR}/${file})
     file(READ ${SOURCE_DIR}/${file} expectations)
     if(expectations MATCHES "\\.${MEMBER} =" AND NOT prefix IN_LIST covered)
