@@ -7,7 +7,8 @@
 // upper; bounds far from a parameter change nothing, and hold where the fit
 // reaches them; bounds that leave a parameter no room are refused; the
 // polishing stays inside the bounds and reaches there what it reaches
-// without them.
+// without them. The cases chosen for one model's optimum and scale are its
+// expectations' boundScenarios, and each runs for every model that gives it.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -44,7 +44,7 @@ std::vector<ScenarioRow<Row>> scenarioRows(const std::string& scenario, RowsOf r
 }
 
 // A row's test name: its model's prefix, and the row's own name when it
-// has one ("Osb1_TwoSidedUpperBinding", "Bard").
+// has one ("<prefix>_<name>", else "<prefix>").
 template <typename Row>
 std::string scenarioRowName(const ScenarioRow<Row>& row) {
   if (!row.model) return "NoModelProvidesIt";
