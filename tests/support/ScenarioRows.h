@@ -23,7 +23,12 @@ struct ScenarioRow {
 
 template <typename Row>
 void PrintTo(const ScenarioRow<Row>& row, std::ostream* os) {
-  *os << (row.model ? row.model->prefix : "no model: " + row.scenario);
+  if (!row.model) {
+    *os << "no model: " << row.scenario;
+    return;
+  }
+  *os << row.model->prefix;
+  if constexpr (requires { row.row.name; }) *os << " " << row.row.name;
 }
 
 // The rows `rowsOf` gives of each model's expectations: a vector of rows,
