@@ -38,7 +38,6 @@ using testing_support::lre;
 using testing_support::ModelExpectations;
 using testing_support::Outcome;
 using testing_support::runModelhost;
-using testing_support::scenarioRowName;
 using testing_support::scenarioRows;
 using testing_support::ScenarioRow;
 
@@ -59,11 +58,6 @@ nlohmann::json fitReport(const std::vector<std::string>& arguments) {
   EXPECT_EQ(run.status, 0) << run.err << run.out.substr(0, 2000);
   EXPECT_EQ(run.err, "");
   return run.out.empty() ? nlohmann::json() : nlohmann::json::parse(run.out);
-}
-
-template <typename Row>
-std::string rowName(const testing::TestParamInfo<ScenarioRow<Row>>& info) {
-  return scenarioRowName(info.param);
 }
 
 std::vector<std::string> parameterNames(const ModelExpectations& model) {
@@ -230,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, StartOnABound,
                          testing::ValuesIn(scenarioRows<testing_support::StartOnBound>(
                              "starts on a bound (boundScenarios.startsOnBounds)",
                              [](const ModelExpectations& model) { return model.boundScenarios.startsOnBounds; })),
-                         rowName<testing_support::StartOnBound>);
+                         testing_support::ScenarioRowTestName());
 
 }  // namespace
 
@@ -273,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(Models, ALowerBoundAboveTheOptimum,
                          testing::ValuesIn(scenarioRows<testing_support::BoundAsFixing>(
                              "a lower bound above an optimum (boundScenarios.lowerBoundAsFixing)",
                              [](const ModelExpectations& model) { return model.boundScenarios.lowerBoundAsFixing; })),
-                         rowName<testing_support::BoundAsFixing>);
+                         testing_support::ScenarioRowTestName());
 
 }  // namespace
 
@@ -307,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(Bounds, BoundsFarAway,
                          testing::ValuesIn(scenarioRows<testing_support::FarBounds>(
                              "bounds far from the parameters (boundScenarios.farBounds)",
                              [](const ModelExpectations& model) { return model.boundScenarios.farBounds; })),
-                         rowName<testing_support::FarBounds>);
+                         testing_support::ScenarioRowTestName());
 
 // A far bound the fit does reach still holds: from a start where some
 // parameters run off, bounded far out they end on their bounds, the others
@@ -356,7 +350,7 @@ INSTANTIATE_TEST_SUITE_P(Models, AFarBoundTheFitReaches,
                          testing::ValuesIn(scenarioRows<testing_support::FarBoundReached>(
                              "a far bound a fit reaches (boundScenarios.farBoundReached)",
                              [](const ModelExpectations& model) { return model.boundScenarios.farBoundReached; })),
-                         rowName<testing_support::FarBoundReached>);
+                         testing_support::ScenarioRowTestName());
 
 }  // namespace
 
@@ -385,7 +379,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BoundsWithoutRoom,
                          testing::ValuesIn(scenarioRows<testing_support::BoundsWithoutRoom>(
                              "bounds that leave no room (boundScenarios.withoutRoom)",
                              [](const ModelExpectations& model) { return model.boundScenarios.withoutRoom; })),
-                         rowName<testing_support::BoundsWithoutRoom>);
+                         testing_support::ScenarioRowTestName());
 
 }  // namespace
 
@@ -547,6 +541,6 @@ INSTANTIATE_TEST_SUITE_P(Models, ABoundedFit,
                                  bounds = model.boundScenarios.boundsThatDoNotBind;
                                return bounds;
                              })),
-                         rowName<std::vector<std::string>>);
+                         testing_support::ScenarioRowTestName());
 
 }  // namespace

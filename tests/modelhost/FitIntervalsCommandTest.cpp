@@ -37,7 +37,6 @@ using testing_support::ModelExpectations;
 using testing_support::Outcome;
 using testing_support::runModelhost;
 using testing_support::ScenarioRow;
-using testing_support::scenarioRowName;
 using testing_support::scenarioRows;
 
 nlohmann::json reportOf(std::vector<std::string> arguments) {
@@ -203,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(Models, AWeightedExactFit,
                                  exact = model.reportScenarios.weightedExactFit;
                                return exact;
                              })),
-                         [](const testing::TestParamInfo<WeightedExactFit>& info) { return scenarioRowName(info.param); });
+                         testing_support::ScenarioRowTestName());
 
 TEST(FitConventions, TheEnginesStopIsSaidAndTheGradientCosineGiven) {
   const std::string curve = testing_support::aCurveWithData().alias;
@@ -360,11 +359,6 @@ TEST(FitIntervals, ProfileEndsInTheJson) {
   }
 }
 
-template <typename Row>
-std::string rowName(const testing::TestParamInfo<ScenarioRow<Row>>& info) {
-  return scenarioRowName(info.param);
-}
-
 // The arguments of `fit MODEL ARGUMENTS...` with --profile added.
 std::vector<std::string> withProfile(const ModelExpectations& model, const std::vector<std::string>& arguments) {
   std::vector<std::string> all{model.prefix};
@@ -418,7 +412,7 @@ INSTANTIATE_TEST_SUITE_P(Models, OnAnActiveBound,
                          testing::ValuesIn(scenarioRows<testing_support::OneSidedInterval>(
                              "a bound a fit ends on (reportScenarios.oneSided)",
                              [](const ModelExpectations& model) { return model.reportScenarios.oneSided; })),
-                         rowName<testing_support::OneSidedInterval>);
+                         testing_support::ScenarioRowTestName());
 
 // A bound that does not bind, to which the profile stays below the level:
 // no end on that side, never the bound as a number.
@@ -453,7 +447,7 @@ INSTANTIATE_TEST_SUITE_P(Models, OpenWhereTheProfile,
                          testing::ValuesIn(scenarioRows<testing_support::OpenProfileEnd>(
                              "an open end of a profile interval (reportScenarios.openEnd)",
                              [](const ModelExpectations& model) { return model.reportScenarios.openEnd; })),
-                         rowName<testing_support::OpenProfileEnd>);
+                         testing_support::ScenarioRowTestName());
 
 // The keys of a parameter fixed in the fit are null, and the JSON's
 // weighted keys are null for unweighted data.
@@ -510,7 +504,7 @@ INSTANTIATE_TEST_SUITE_P(Models, FitJsonKeys,
                          testing::ValuesIn(scenarioRows<testing_support::FixedParameter>(
                              "a parameter fixed in a fit (reportScenarios.fixed)",
                              [](const ModelExpectations& model) { return model.reportScenarios.fixed; })),
-                         rowName<testing_support::FixedParameter>);
+                         testing_support::ScenarioRowTestName());
 
 // R's logLik of an nls fit, by hand from the exact minimum, for every
 // curve with built-in data and an exact minimum: m points, k = p + 1

@@ -5,6 +5,8 @@
 // scenario the tests need cannot vanish into a suite that runs nothing.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <ostream>
 #include <string>
@@ -56,6 +58,14 @@ std::string scenarioRowName(const ScenarioRow<Row>& row) {
   if constexpr (requires { row.row.name; }) return row.model->prefix + "_" + std::string(row.row.name);
   return row.model->prefix;
 }
+
+// The same, as the name generator of INSTANTIATE_TEST_SUITE_P.
+struct ScenarioRowTestName {
+  template <typename Row>
+  std::string operator()(const testing::TestParamInfo<ScenarioRow<Row>>& info) const {
+    return scenarioRowName(info.param);
+  }
+};
 
 }  // namespace testing_support
 
