@@ -166,6 +166,104 @@ struct OptionScenarios {
   double looseDigits = 0;
 };
 
+// The bounds scenarios of the shared bounds tests (tests/fit/FitBoundsTest),
+// each chosen for the model's own optimum and scale.
+//
+// A start on a bound and one just inside it: the parameter, its bounds
+// (±infinity where there is none), the two starts, and whether the
+// constrained minimum lies on the bound started on.
+struct StartOnBound {
+  std::string name;
+  std::string parameter;
+  double lower = 0, upper = 0;
+  double onBound = 0, inside = 0;
+  bool binds = false;
+};
+
+// A lower bound above the parameter's optimum, which must act as fixing
+// it there: the least LRE of the others against the fixed fit, and the
+// relative tolerance of the sum of squares.
+struct BoundAsFixing {
+  std::string parameter;
+  double lower = 0;
+  double digits = 0;
+  double sumOfSquaresTolerance = 0;
+};
+
+// Bounds (modelhost fit's arguments) far from the parameters' scale,
+// which must leave the fit as it is without them, call for call.
+struct FarBounds {
+  std::string name;
+  std::vector<std::string> arguments;
+};
+
+// A start (every parameter) from which some parameters run off, held
+// below by a far bound they must end on; the others against the fit with
+// those fixed at the bound, to `digits`.
+struct FarBoundReached {
+  std::vector<double> start;
+  std::vector<std::string> bounded;
+  double lower = 0;
+  double digits = 0;
+};
+
+// Bounds that leave a parameter no room: refused, naming the --fix to give.
+struct BoundsWithoutRoom {
+  std::string name;
+  std::vector<std::string> arguments;
+  std::string mentions;
+};
+
+struct BoundScenarios {
+  std::vector<StartOnBound> startsOnBounds{};
+  std::optional<BoundAsFixing> lowerBoundAsFixing{};
+  std::vector<FarBounds> farBounds{};
+  std::optional<FarBoundReached> farBoundReached{};
+  std::vector<BoundsWithoutRoom> withoutRoom{};
+  // Bounds that do not bind, with which the fit must reach the accuracy
+  // floors it reaches without them.
+  std::vector<std::string> boundsThatDoNotBind{};
+};
+
+// The scenarios of the shared report tests
+// (tests/modelhost/FitIntervalsCommandTest), on the built-in data unless
+// said.
+//
+// A bound the fit ends on (modelhost fit's arguments, without --profile):
+// the parameter's intervals are one-sided, the bound, printed as
+// `boundText`, their end on `side` (lower or upper).
+struct OneSidedInterval {
+  std::vector<std::string> arguments;
+  std::string parameter;
+  std::string side;
+  double bound = 0;
+  std::string boundText;
+};
+
+// A bound that does not bind, down (or up) to which the parameter's
+// profile stays below the level: that end of its profile interval open.
+struct OpenProfileEnd {
+  std::vector<std::string> arguments;
+  std::string parameter;
+  std::string side;
+};
+
+// A parameter fixed at a value (`--fix parameter=value`), whose report's
+// keys for it are null.
+struct FixedParameter {
+  std::string parameter;
+  std::string value;
+};
+
+struct ReportScenarios {
+  std::optional<OneSidedInterval> oneSided{};
+  std::optional<OpenProfileEnd> openEnd{};
+  std::optional<FixedParameter> fixed{};
+  // Parameters whose values the model meets exactly, as doubles evaluate
+  // it, given as data with the sigmas of weightedFit: a weighted exact fit.
+  std::vector<double> weightedExactFit{};
+};
+
 // How closely the fit must reach the exact minimiser: the least LRE
 // (−log10 of the relative error) of the parameters and of their standard
 // errors, from the standard start and from the named harder starts. The
@@ -264,6 +362,8 @@ struct ModelExpectations {
   std::vector<ExactIntervals> exactIntervals{};
   std::vector<BoundedStart> boundedStarts{};
   std::optional<OptionScenarios> optionScenarios{};
+  BoundScenarios boundScenarios{};
+  ReportScenarios reportScenarios{};
   std::vector<FitEnd> fitEnds{};
   std::optional<AccuracyFloors> accuracy{};
   std::optional<SurfaceFitCase> surfaceFit{};

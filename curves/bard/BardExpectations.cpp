@@ -98,6 +98,34 @@ ModelExpectations expectBard() {
                                          .fixedDigits = 11.5,
                                          .boundedDigits = 11,
                                          .looseDigits = 11.5},
+      // Starts on a bound against starts just inside it, about the optimum's
+      // x1 = 0.08241: a lower bound of 0.1 above it and an upper one of 0.05
+      // below it, both binding, and 0 … 1 about it, not binding.
+      .boundScenarios = {.startsOnBounds = {{"OneSidedLowerBinding", "x1", 0.1, kInf, 0.1, 0.1001, true},
+                                            {"TwoSidedUpperBinding", "x1", 0, 0.05, 0.05, 0.0499, true},
+                                            {"TwoSidedLowerNotBinding", "x1", 0, 1, 0, 0.001, false}},
+                         // x1 held above its optimum, 0.0824, at 0.1: the
+                         // others reach 11.6 digits of the fit with x1
+                         // fixed there, on Linux and on Windows.
+                         .lowerBoundAsFixing = BoundAsFixing{"x1", 0.1, 11, 1e-12},
+                         // From 10 x0 x2 and x3 run off towards minus
+                         // infinity; bounded at −10⁴, 1000 times their
+                         // start away, they end on the bounds, and x1
+                         // reaches the fit with them fixed there to 11
+                         // digits.
+                         .farBoundReached = FarBoundReached{{10, 10, 10}, {"x2", "x3"}, -1e4, 11}},
+      .reportScenarios = {
+          // x1 held at or below 0.07, below its optimum 0.0824 and started at
+          // 0.05: the fit ends on the bound, its intervals one-sided.
+          .oneSided = OneSidedInterval{{"--upper", "x1=0.07", "--param", "x1=0.05"}, "x1", "upper", 0.07, "0.07"},
+          // x2 ≥ 0.8 does not bind (x2 = 1.133 at the optimum), but the
+          // profile of x2 stays below the level down to it (the exact lower
+          // end at 0.95 is 0.6196): an open lower end, from 1.5.
+          .openEnd = OpenProfileEnd{{"--lower", "x2=0.8", "--param", "x2=1.5"}, "x2", "lower"},
+          // (0.1, 1.2, 2.3): the denominators (16 − t)·x2 + w·x3 positive at
+          // every t, and away from both x0 = (1, 1, 1) and the published
+          // data's optimum, so that the fit has the way to go.
+          .weightedExactFit = {0.1, 1.2, 2.3}},
       // From 10 x0, x2 and x3 run off: with a budget of 100 calls they end
       // near −8·10⁴, beyond 1000 times their start of 10, and the fit is
       // called a run-off; with 50 they end near −6·10³, below it, and the

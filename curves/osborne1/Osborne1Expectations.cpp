@@ -112,6 +112,50 @@ ModelExpectations expectOsborne1() {
                                          .fixedDigits = 10.5,
                                          .boundedDigits = 8,
                                          .looseDigits = 9.5},
+      // Starts on a bound against starts just inside it, about the optimum's
+      // x1 = 0.3754, x4 = 0.01287 and x5 = 0.02212: bounds at 0 and 1 and
+      // at 0.3 below x1 that do not bind, 0.3 above it that binds; x4's
+      // 0.013 and 0.012 just either side of it, binding, and x5's 0.02
+      // below it (not binding) and 0.023 above it (binding), bounds on the
+      // scale of the rates. The starts inside are 0.001 inside x1's bounds
+      // at 0 and 1, 0.0001 inside the others.
+      .boundScenarios = {.startsOnBounds = {{"TwoSidedUpperNotBinding", "x1", 0, 1, 1, 0.999, false},
+                                            {"TwoSidedLowerNotBinding", "x1", 0, 1, 0, 0.001, false},
+                                            {"NarrowLowerNotBinding", "x1", 0.3, 0.5, 0.3, 0.3001, false},
+                                            {"OneSidedLowerNotBinding", "x1", 0.3, kInf, 0.3, 0.3001, false},
+                                            {"OneSidedUpperBinding", "x1", -kInf, 0.3, 0.3, 0.2999, true},
+                                            {"TwoSidedUpperBinding", "x1", 0.1, 0.3, 0.3, 0.2999, true},
+                                            {"SmallOneSidedLowerBinding", "x4", 0.013, kInf, 0.013, 0.0131, true},
+                                            {"SmallOneSidedUpperBinding", "x4", -kInf, 0.012, 0.012, 0.0119, true},
+                                            {"SmallTwoSidedUpperBinding", "x4", 0, 0.012, 0.012, 0.0119, true},
+                                            {"SmallOneSidedLowerNotBinding", "x5", 0.02, kInf, 0.02, 0.0201, false},
+                                            {"SmallTwoSidedLowerBinding", "x5", 0.023, 0.1, 0.023, 0.0231, true},
+                                            {"SmallTwoSidedUpperBinding5", "x5", 0, 0.02, 0.02, 0.0199, true}},
+                         // Bounds 10⁶ and more beyond parameters of order 1
+                         // and 10⁻², up to the largest double: the fit from
+                         // x0 never comes near them.
+                         .farBounds = {{"WideTwoSided", {"--lower", "x1=-1e12", "--upper", "x1=1e12"}},
+                                       {"OverflowingSpan", {"--lower", "x1=-1e308", "--upper", "x1=1e308"}},
+                                       {"LargestSpan", {"--lower", "x1=-1.7976931348623157e308", "--upper", "x1=1.7976931348623157e308"}},
+                                       {"WideLower", {"--lower", "x1=-1e12"}},
+                                       {"WideUpper", {"--upper", "x1=1e12"}},
+                                       {"FarLower", {"--lower", "x1=-1e300"}},
+                                       {"WideOnEvery", {"--lower", "x1=-1e12", "--upper", "x2=1e12", "--lower", "x3=-1e12",
+                                                        "--upper", "x3=1e12", "--lower", "x4=-1e6", "--upper", "x5=1e6"}}},
+                         // Bounds equal at x1's standard start 0.5, with it
+                         // given as the start too, at x4 away from its
+                         // start 0.01, and in the JSON's form.
+                         .withoutRoom = {{"StartOnThem", {"--lower", "x1=0.5", "--upper", "x1=0.5", "--param", "x1=0.5"}, "--fix x1=0.5"},
+                                         {"StandardStart", {"--lower", "x1=0.5", "--upper", "x1=0.5"}, "--fix x1=0.5"},
+                                         {"StartElsewhere", {"--lower", "x4=0.25", "--upper", "x4=0.25"}, "--fix x4=0.25"},
+                                         {"JsonToo", {"--lower", "x2=-3", "--upper", "x2=-3", "--json"}, "--fix x2=-3"}},
+                         // The rates, 0.0129 and 0.0221 at the optimum,
+                         // held between 0 and 10: bounds that do not bind,
+                         // through the transform's two-sided form.
+                         .boundsThatDoNotBind = {"--lower", "x4=0", "--upper", "x4=10", "--lower", "x5=0", "--upper", "x5=10"}},
+      // x1 fixed at 0.375, near its optimum 0.3754, so that the fit of the
+      // others is a minimum and only the fixed parameter's keys are null.
+      .reportScenarios = {.fixed = FixedParameter{"x1", "0.375"}},
       // From rates of zero (or near it) the fit drifts along a valley out to
       // infinity: as x4, x5 → 0 with x2, x3 → ±∞ the curve tends to a
       // quadratic, whose sum of squares, 0.0466948, is approached but never

@@ -7,7 +7,8 @@
 // upper; bounds far from a parameter change nothing, and hold where the fit
 // reaches them; bounds that leave a parameter no room are refused; the
 // polishing stays inside the bounds and reaches there what it reaches
-// without them.
+// without them. The cases chosen for one model's optimum and scale are its
+// expectations' boundScenarios, and each runs for every model that gives it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +30,7 @@
 #include "host/ModelCatalog.h"
 #include "tests/support/Digits.h"
 #include "tests/support/InProcessModelhost.h"
+#include "tests/support/ScenarioRows.h"
 
 namespace {
 
@@ -36,6 +38,8 @@ using testing_support::lre;
 using testing_support::ModelExpectations;
 using testing_support::Outcome;
 using testing_support::runModelhost;
+using testing_support::scenarioRows;
+using testing_support::ScenarioRow;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr long double kEps = std::numeric_limits<double>::epsilon();
@@ -54,14 +58,6 @@ nlohmann::json fitReport(const std::vector<std::string>& arguments) {
   EXPECT_EQ(run.status, 0) << run.err << run.out.substr(0, 2000);
   EXPECT_EQ(run.err, "");
   return run.out.empty() ? nlohmann::json() : nlohmann::json::parse(run.out);
-}
-
-const ModelExpectations& expectationsOf(const std::string& alias) {
-  for (const ModelExpectations& model : testing_support::modelExpectations()) {
-    if (model.catalog.alias == alias) return model;
-  }
-  ADD_FAILURE() << "no expectations for " << alias;
-  return testing_support::modelExpectations().front();
 }
 
 std::vector<std::string> parameterNames(const ModelExpectations& model) {
@@ -166,16 +162,8 @@ namespace {
 // parameter fixed at the bound (where the bound binds) or against the
 // exact minimiser (where it does not), and at most twice the calls.
 
-struct StartOnBound {
-  const char* name;
-  const char* model;  // alias
-  const char* parameter;
-  double lower, upper;
-  double onBound, inside;
-  bool binds;  // the constrained minimum lies on the bound started on
-};
-
-void PrintTo(const StartOnBound& s, std::ostream* os) { *os << s.name; }
+// The cases, each model's boundScenarios.startsOnBounds.
+using StartOnBound = ScenarioRow<testing_support::StartOnBound>;
 
 // The least LRE of the parameters against the fixed fit where the bound
 // binds (the others), against the exact minimiser where it does not. The
@@ -186,11 +174,12 @@ constexpr double kDigitsAgainstExact = 9;
 class StartOnABound : public testing::TestWithParam<StartOnBound> {};
 
 TEST_P(StartOnABound, FitsAsWellAsAStartJustInside) {
-  const StartOnBound& c = GetParam();
-  const ModelExpectations& model = expectationsOf(c.model);
+  FAIL_IF_NO_MODEL_PROVIDES(GetParam());
+  const testing_support::StartOnBound& c = GetParam().row;
+  const ModelExpectations& model = *GetParam().model;
   const std::vector<std::string> names = parameterNames(model);
   const std::string p = c.parameter;
-  std::vector<std::string> arguments{c.model};
+  std::vector<std::string> arguments{model.prefix};
   if (std::isfinite(c.lower)) arguments.insert(arguments.end(), {"--lower", p + "=" + exactText(c.lower)});
   if (std::isfinite(c.upper)) arguments.insert(arguments.end(), {"--upper", p + "=" + exactText(c.upper)});
   const auto from = [&](double start) {
@@ -211,7 +200,7 @@ TEST_P(StartOnABound, FitsAsWellAsAStartJustInside) {
   for (const std::string& n : names) fitted.push_back(onBound["parameters"][n].get<double>());
   if (c.binds) {
     EXPECT_EQ(onBound["at_bound"], (nlohmann::json{{p, c.onBound == c.lower ? "lower" : "upper"}}));
-    const nlohmann::json fixed = fitReport({c.model, "--fix", p + "=" + exactText(c.onBound)});
+    const nlohmann::json fixed = fitReport({model.prefix, "--fix", p + "=" + exactText(c.onBound)});
     ASSERT_EQ(fixed["verdict"], "minimum") << fixed["message"];
     EXPECT_EQ(onBound["parameters"][p].get<double>(), c.onBound);
     for (std::size_t j = 0; j < names.size(); ++j) {
@@ -231,56 +220,54 @@ TEST_P(StartOnABound, FitsAsWellAsAStartJustInside) {
   }
 }
 
-// Osborne 1's optimum has x1 = 0.3754, x4 = 0.01287, x5 = 0.02212; Bard's
-// x1 = 0.08241.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StartOnABound,
-    testing::Values(
-        StartOnBound{"TwoSidedUpperNotBinding", "osborne1", "x1", 0, 1, 1, 0.999, false},
-        StartOnBound{"TwoSidedLowerNotBinding", "osborne1", "x1", 0, 1, 0, 0.001, false},
-        StartOnBound{"NarrowLowerNotBinding", "osborne1", "x1", 0.3, 0.5, 0.3, 0.3001, false},
-        StartOnBound{"OneSidedLowerNotBinding", "osborne1", "x1", 0.3, kInf, 0.3, 0.3001, false},
-        StartOnBound{"OneSidedUpperBinding", "osborne1", "x1", -kInf, 0.3, 0.3, 0.2999, true},
-        StartOnBound{"TwoSidedUpperBinding", "osborne1", "x1", 0.1, 0.3, 0.3, 0.2999, true},
-        StartOnBound{"SmallOneSidedLowerBinding", "osborne1", "x4", 0.013, kInf, 0.013, 0.0131, true},
-        StartOnBound{"SmallOneSidedUpperBinding", "osborne1", "x4", -kInf, 0.012, 0.012, 0.0119, true},
-        StartOnBound{"SmallTwoSidedUpperBinding", "osborne1", "x4", 0, 0.012, 0.012, 0.0119, true},
-        StartOnBound{"SmallOneSidedLowerNotBinding", "osborne1", "x5", 0.02, kInf, 0.02, 0.0201, false},
-        StartOnBound{"SmallTwoSidedLowerBinding", "osborne1", "x5", 0.023, 0.1, 0.023, 0.0231, true},
-        StartOnBound{"SmallTwoSidedUpperBinding5", "osborne1", "x5", 0, 0.02, 0.02, 0.0199, true},
-        StartOnBound{"BardOneSidedLowerBinding", "bard", "x1", 0.1, kInf, 0.1, 0.1001, true},
-        StartOnBound{"BardTwoSidedUpperBinding", "bard", "x1", 0, 0.05, 0.05, 0.0499, true},
-        StartOnBound{"BardTwoSidedLowerNotBinding", "bard", "x1", 0, 1, 0, 0.001, false}),
-    [](const testing::TestParamInfo<StartOnBound>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, StartOnABound,
+                         testing::ValuesIn(scenarioRows<testing_support::StartOnBound>(
+                             "starts on a bound (boundScenarios.startsOnBounds)",
+                             [](const ModelExpectations& model) { return model.boundScenarios.startsOnBounds; })),
+                         testing_support::ScenarioRowTestName());
 
 }  // namespace
 
 namespace {
 
-// ---- A bound binds on its lower side as on its upper: Bard's x1 held
-// above its optimum, 0.0824, at 0.1 ends on the bound with the others at
-// the values of the fit with x1 fixed there (11.6 digits on Linux and on
-// Windows), its standard error that of the fit without the bound, and
-// the degrees of freedom m − p with x1 among the p estimated.
+// ---- A bound binds on its lower side as on its upper: a parameter held
+// above its optimum by a lower bound ends on the bound with the others at
+// the values of the fit with it fixed there, its standard error that of
+// the fit without the bound, and the degrees of freedom m − p with it
+// among the p estimated.
 
-TEST(FitBounds, ALowerBoundAboveTheOptimumActsAsFixingThere) {
-  const ModelExpectations& model = expectationsOf("bard");
+using BoundAsFixing = ScenarioRow<testing_support::BoundAsFixing>;
+
+class ALowerBoundAboveTheOptimum : public testing::TestWithParam<BoundAsFixing> {};
+
+TEST_P(ALowerBoundAboveTheOptimum, ActsAsFixingThere) {
+  FAIL_IF_NO_MODEL_PROVIDES(GetParam());
+  const ModelExpectations& model = *GetParam().model;
+  const testing_support::BoundAsFixing& c = GetParam().row;
   const std::vector<std::string> names = parameterNames(model);
-  const nlohmann::json fixed = fitReport({"bard", "--fix", "x1=0.1"});
-  const nlohmann::json bounded = fitReport({"bard", "--lower", "x1=0.1"});
+  const std::string p = c.parameter, at = p + "=" + exactText(c.lower);
+  const nlohmann::json fixed = fitReport({model.prefix, "--fix", at});
+  const nlohmann::json bounded = fitReport({model.prefix, "--lower", at});
   ASSERT_EQ(fixed["verdict"], "minimum") << fixed["message"];
   ASSERT_EQ(bounded["verdict"], "minimum") << bounded["message"];
-  EXPECT_EQ(bounded["at_bound"], (nlohmann::json{{"x1", "lower"}}));
-  EXPECT_EQ(bounded["parameters"]["x1"].get<double>(), 0.1);
-  for (const char* n : {"x2", "x3"}) {
-    EXPECT_GE(lre(bounded["parameters"][n].get<double>(), fixed["parameters"][n].get<double>()), 11) << n;
+  EXPECT_EQ(bounded["at_bound"], (nlohmann::json{{p, "lower"}}));
+  EXPECT_EQ(bounded["parameters"][p].get<double>(), c.lower);
+  for (const std::string& n : names) {
+    if (n == p) continue;
+    EXPECT_GE(lre(bounded["parameters"][n].get<double>(), fixed["parameters"][n].get<double>()), c.digits) << n;
   }
   EXPECT_NEAR(bounded["sum_of_squares"].get<double>(), fixed["sum_of_squares"].get<double>(),
-              1e-12 * fixed["sum_of_squares"].get<double>());
-  EXPECT_TRUE(bounded["standard_errors"]["x1"].is_number());
+              c.sumOfSquaresTolerance * fixed["sum_of_squares"].get<double>());
+  EXPECT_TRUE(bounded["standard_errors"][p].is_number());
   EXPECT_EQ(bounded["degrees_of_freedom"], model.catalog.abscissae - names.size());
   EXPECT_EQ(fixed["degrees_of_freedom"], model.catalog.abscissae - names.size() + 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, ALowerBoundAboveTheOptimum,
+                         testing::ValuesIn(scenarioRows<testing_support::BoundAsFixing>(
+                             "a lower bound above an optimum (boundScenarios.lowerBoundAsFixing)",
+                             [](const ModelExpectations& model) { return model.boundScenarios.lowerBoundAsFixing; })),
+                         testing_support::ScenarioRowTestName());
 
 }  // namespace
 
@@ -289,19 +276,17 @@ namespace {
 // ---- Bounds far from a parameter's scale change nothing: the fit is the
 // fit without them, call for call.
 
-struct FarBounds {
-  const char* name;
-  std::vector<std::string> arguments;  // after "fit osborne1"
-};
-
-void PrintTo(const FarBounds& f, std::ostream* os) { *os << f.name; }
+// The cases, each model's boundScenarios.farBounds.
+using FarBounds = ScenarioRow<testing_support::FarBounds>;
 
 class BoundsFarAway : public testing::TestWithParam<FarBounds> {};
 
 TEST_P(BoundsFarAway, LeaveTheFitAsWithoutThem) {
-  std::vector<std::string> arguments{"osborne1"};
-  arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
-  const nlohmann::json free = fitReport({"osborne1"});
+  FAIL_IF_NO_MODEL_PROVIDES(GetParam());
+  const std::string& model = GetParam().model->prefix;
+  std::vector<std::string> arguments{model};
+  arguments.insert(arguments.end(), GetParam().row.arguments.begin(), GetParam().row.arguments.end());
+  const nlohmann::json free = fitReport({model});
   const nlohmann::json bounded = fitReport(arguments);
   ASSERT_EQ(free["verdict"], "minimum") << free["message"];
   EXPECT_EQ(bounded["verdict"], "minimum") << bounded["message"];
@@ -312,33 +297,60 @@ TEST_P(BoundsFarAway, LeaveTheFitAsWithoutThem) {
   EXPECT_EQ(bounded["at_bound"], nlohmann::json::object());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bounds, BoundsFarAway,
-    testing::Values(FarBounds{"WideTwoSided", {"--lower", "x1=-1e12", "--upper", "x1=1e12"}},
-                    FarBounds{"OverflowingSpan", {"--lower", "x1=-1e308", "--upper", "x1=1e308"}},
-                    FarBounds{"LargestSpan", {"--lower", "x1=-1.7976931348623157e308", "--upper", "x1=1.7976931348623157e308"}},
-                    FarBounds{"WideLower", {"--lower", "x1=-1e12"}},
-                    FarBounds{"WideUpper", {"--upper", "x1=1e12"}},
-                    FarBounds{"FarLower", {"--lower", "x1=-1e300"}},
-                    FarBounds{"WideOnEvery", {"--lower", "x1=-1e12", "--upper", "x2=1e12", "--lower", "x3=-1e12",
-                                              "--upper", "x3=1e12", "--lower", "x4=-1e6", "--upper", "x5=1e6"}}),
-    [](const testing::TestParamInfo<FarBounds>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Bounds, BoundsFarAway,
+                         testing::ValuesIn(scenarioRows<testing_support::FarBounds>(
+                             "bounds far from the parameters (boundScenarios.farBounds)",
+                             [](const ModelExpectations& model) { return model.boundScenarios.farBounds; })),
+                         testing_support::ScenarioRowTestName());
 
-// A far bound the fit does reach still holds: from 10 x0 Bard's x2 and x3
-// run off towards minus infinity; bounded at −10⁴, 1000 times their start
-// away, they end on their bounds, x1 at its value with them fixed there.
-TEST(FitBounds, AFarBoundTheFitReachesHolds) {
-  const nlohmann::json fixed =
-      fitReport({"bard", "--param", "x1=10", "--fix", "x2=-1e4", "--fix", "x3=-1e4"});
-  const nlohmann::json bounded = fitReport(
-      {"bard", "--param", "x1=10", "--param", "x2=10", "--param", "x3=10", "--lower", "x2=-1e4", "--lower", "x3=-1e4"});
+// A far bound the fit does reach still holds: from a start where some
+// parameters run off, bounded far out they end on their bounds, the others
+// at their values with them fixed there.
+
+using FarBoundReached = ScenarioRow<testing_support::FarBoundReached>;
+
+class AFarBoundTheFitReaches : public testing::TestWithParam<FarBoundReached> {};
+
+TEST_P(AFarBoundTheFitReaches, Holds) {
+  FAIL_IF_NO_MODEL_PROVIDES(GetParam());
+  const ModelExpectations& model = *GetParam().model;
+  const testing_support::FarBoundReached& c = GetParam().row;
+  const std::vector<std::string> names = parameterNames(model);
+  ASSERT_EQ(c.start.size(), names.size());
+  const auto isBounded = [&](const std::string& name) {
+    return std::find(c.bounded.begin(), c.bounded.end(), name) != c.bounded.end();
+  };
+  std::vector<std::string> fixedArguments{model.prefix}, boundedArguments{model.prefix};
+  for (std::size_t j = 0; j < names.size(); ++j) {
+    if (!isBounded(names[j])) fixedArguments.insert(fixedArguments.end(), {"--param", names[j] + "=" + exactText(c.start[j])});
+    boundedArguments.insert(boundedArguments.end(), {"--param", names[j] + "=" + exactText(c.start[j])});
+  }
+  nlohmann::json atBound = nlohmann::json::object();
+  for (const std::string& name : c.bounded) {
+    fixedArguments.insert(fixedArguments.end(), {"--fix", name + "=" + exactText(c.lower)});
+    boundedArguments.insert(boundedArguments.end(), {"--lower", name + "=" + exactText(c.lower)});
+    atBound[name] = "lower";
+  }
+  const nlohmann::json fixed = fitReport(fixedArguments);
+  const nlohmann::json bounded = fitReport(boundedArguments);
   ASSERT_EQ(fixed["verdict"], "minimum") << fixed["message"];
   EXPECT_EQ(bounded["verdict"], "minimum") << bounded["message"];
-  EXPECT_EQ(bounded["at_bound"], (nlohmann::json{{"x2", "lower"}, {"x3", "lower"}}));
-  EXPECT_EQ(bounded["parameters"]["x2"].get<double>(), -1e4);
-  EXPECT_EQ(bounded["parameters"]["x3"].get<double>(), -1e4);
-  EXPECT_GE(lre(bounded["parameters"]["x1"].get<double>(), fixed["parameters"]["x1"].get<double>()), 11);
+  EXPECT_EQ(bounded["at_bound"], atBound);
+  for (const std::string& name : names) {
+    if (isBounded(name)) {
+      EXPECT_EQ(bounded["parameters"][name].get<double>(), c.lower) << name;
+    } else {
+      EXPECT_GE(lre(bounded["parameters"][name].get<double>(), fixed["parameters"][name].get<double>()), c.digits)
+          << name;
+    }
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, AFarBoundTheFitReaches,
+                         testing::ValuesIn(scenarioRows<testing_support::FarBoundReached>(
+                             "a far bound a fit reaches (boundScenarios.farBoundReached)",
+                             [](const ModelExpectations& model) { return model.boundScenarios.farBoundReached; })),
+                         testing_support::ScenarioRowTestName());
 
 }  // namespace
 
@@ -347,33 +359,27 @@ namespace {
 // ---- Bounds that leave no room: refused, one line, exit status 2, with
 // what to give instead.
 
-struct NoRoom {
-  const char* name;
-  std::vector<std::string> arguments;  // after "fit osborne1"
-  std::string mentions;
-};
-
-void PrintTo(const NoRoom& b, std::ostream* os) { *os << b.name; }
+// The cases, each model's boundScenarios.withoutRoom.
+using NoRoom = ScenarioRow<testing_support::BoundsWithoutRoom>;
 
 class BoundsWithoutRoom : public testing::TestWithParam<NoRoom> {};
 
 TEST_P(BoundsWithoutRoom, AreRefusedWithTheFixToGive) {
-  std::vector<std::string> arguments{"fit", "osborne1"};
-  arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+  FAIL_IF_NO_MODEL_PROVIDES(GetParam());
+  std::vector<std::string> arguments{"fit", GetParam().model->prefix};
+  arguments.insert(arguments.end(), GetParam().row.arguments.begin(), GetParam().row.arguments.end());
   const Outcome run = runModelhost(arguments);
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
-  EXPECT_NE(run.err.find(GetParam().mentions), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(GetParam().row.mentions), std::string::npos) << run.err;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BoundsWithoutRoom,
-    testing::Values(NoRoom{"StartOnThem", {"--lower", "x1=0.5", "--upper", "x1=0.5", "--param", "x1=0.5"}, "--fix x1=0.5"},
-                    NoRoom{"StandardStart", {"--lower", "x1=0.5", "--upper", "x1=0.5"}, "--fix x1=0.5"},
-                    NoRoom{"StartElsewhere", {"--lower", "x4=0.25", "--upper", "x4=0.25"}, "--fix x4=0.25"},
-                    NoRoom{"JsonToo", {"--lower", "x2=-3", "--upper", "x2=-3", "--json"}, "--fix x2=-3"}),
-    [](const testing::TestParamInfo<NoRoom>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BoundsWithoutRoom,
+                         testing::ValuesIn(scenarioRows<testing_support::BoundsWithoutRoom>(
+                             "bounds that leave no room (boundScenarios.withoutRoom)",
+                             [](const ModelExpectations& model) { return model.boundScenarios.withoutRoom; })),
+                         testing_support::ScenarioRowTestName());
 
 }  // namespace
 
@@ -471,27 +477,70 @@ TEST(FitBoundsPolishing, BesideTheBoundsReachesTheLeastSquaresLine) {
 
 // A whole fit with bounds that do not bind reaches the exact minimiser to
 // the model's floors without them (fit/FitAccuracyTest.cpp), inside them.
-TEST(FitBoundsPolishing, ABoundedFitReachesTheUnboundedAccuracy) {
-  const ModelExpectations& model = expectationsOf("osborne1");
+
+using BoundsThatDoNotBind = ScenarioRow<std::vector<std::string>>;
+
+class ABoundedFit : public testing::TestWithParam<BoundsThatDoNotBind> {};
+
+// The bounds' arguments: "--lower" or "--upper", then name=value.
+struct BoundArgument {
+  std::string option, name;
+  double value;
+};
+
+std::vector<BoundArgument> boundsIn(const std::vector<std::string>& arguments) {
+  std::vector<BoundArgument> bounds;
+  for (std::size_t k = 0; k + 1 < arguments.size(); k += 2) {
+    const std::string& setting = arguments[k + 1];
+    const std::size_t equals = setting.find('=');
+    bounds.push_back({arguments[k], setting.substr(0, equals), std::stod(setting.substr(equals + 1))});
+  }
+  return bounds;
+}
+
+TEST_P(ABoundedFit, ReachesTheUnboundedAccuracy) {
+  FAIL_IF_NO_MODEL_PROVIDES(GetParam());
+  const ModelExpectations& model = *GetParam().model;
+  ASSERT_TRUE(model.accuracy && model.exactMinimum) << model.prefix << ": no accuracy floors or exact minimum";
 #if defined(_WIN32)
   const double floor = model.accuracy->onWindows.parameters;
 #else
   const double floor = model.accuracy->onLinux.parameters;
 #endif
   const std::vector<std::string> names = parameterNames(model);
-  const nlohmann::json bounded =
-      fitReport({"osborne1", "--lower", "x4=0", "--upper", "x4=10", "--lower", "x5=0", "--upper", "x5=10"});
+  std::vector<std::string> arguments{model.prefix};
+  arguments.insert(arguments.end(), GetParam().row.begin(), GetParam().row.end());
+  const nlohmann::json bounded = fitReport(arguments);
   ASSERT_EQ(bounded["verdict"], "minimum") << bounded["message"];
   std::vector<double> fitted;
   for (const std::string& n : names) fitted.push_back(bounded["parameters"][n].get<double>());
-  EXPECT_GE(fitted[3], 0);
-  EXPECT_LE(fitted[3], 10);
-  EXPECT_GE(fitted[4], 0);
-  EXPECT_LE(fitted[4], 10);
+  // Each end inside its bound.
+  const std::vector<BoundArgument> bounds = boundsIn(GetParam().row);
+  ASSERT_FALSE(bounds.empty());
+  for (const BoundArgument& bound : bounds) {
+    const double end = bounded["parameters"][bound.name].get<double>();
+    if (bound.option == "--lower") {
+      EXPECT_GE(end, bound.value) << bound.name;
+    } else {
+      ASSERT_EQ(bound.option, "--upper");
+      EXPECT_LE(end, bound.value) << bound.name;
+    }
+  }
   if (model.accuracy->canonical) fitted = model.accuracy->canonical(fitted);
   for (std::size_t j = 0; j < names.size(); ++j) {
     EXPECT_GE(lre(fitted[j], model.exactMinimum->parameters[j]), floor) << names[j] << " = " << exactText(fitted[j]);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Models, ABoundedFit,
+                         testing::ValuesIn(scenarioRows<std::vector<std::string>>(
+                             "bounds that do not bind (boundScenarios.boundsThatDoNotBind)",
+                             [](const ModelExpectations& model) {
+                               std::optional<std::vector<std::string>> bounds;
+                               if (!model.boundScenarios.boundsThatDoNotBind.empty())
+                                 bounds = model.boundScenarios.boundsThatDoNotBind;
+                               return bounds;
+                             })),
+                         testing_support::ScenarioRowTestName());
 
 }  // namespace

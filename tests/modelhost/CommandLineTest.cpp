@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/InProcessModelhost.h"
+#include "tests/support/ModelPicks.h"
 
 namespace {
 
@@ -67,9 +68,9 @@ TEST(CommandLine, AnUnknownOptionSaysWhichAndWhatIsClose) {
            {{"eval", "osb1", "--modul", "x"}, "unknown option '--modul' (did you mean '--module'?)"},
            {{"eval", "osb1", "--t-fil", "x"}, "unknown option '--t-fil' (did you mean '--t-file'?)"},
            {{"eval", "osb1", "--tfile=x"}, "unknown option '--tfile' (did you mean '--t-file'?)"},
-           {{"fit", "bard", "--budgett", "3"}, "unknown option '--budgett' (did you mean '--budget'?)"},
-           {{"fit", "bard", "--absolute"}, "unknown option '--absolute' (did you mean '--absolute-sigma'?)"},
-           {{"grid", "paraboloid", "--xn", "3"}, "unknown option '--xn' (did you mean '--nx'?)"},
+           {{"fit", "{curve with data}", "--budgett", "3"}, "unknown option '--budgett' (did you mean '--budget'?)"},
+           {{"fit", "{curve with data}", "--absolute"}, "unknown option '--absolute' (did you mean '--absolute-sigma'?)"},
+           {{"grid", "{surface}", "--xn", "3"}, "unknown option '--xn' (did you mean '--nx'?)"},
            {{"models", "--JSON"}, "unknown option '--JSON' (did you mean '--json'?)"},
            {{"eval", "--tt", "1"}, "unknown option '--tt' (did you mean '--t'?)"},
            {{"eval", "osb1", "--bogus"}, "unknown option '--bogus'"},
@@ -83,9 +84,10 @@ TEST(CommandLine, AnUnknownOptionSaysWhichAndWhatIsClose) {
            // Not options: the words not expected, in the order given.
            {{"eval", "osb1", "a", "b"}, "the following arguments were not expected: a b"},
        }) {
-    const Outcome run = runModelhost(mistyped.arguments);
+    const std::vector<std::string> arguments = testing_support::withPicks(mistyped.arguments);
+    const Outcome run = runModelhost(arguments);
     std::string shown;
-    for (const std::string& argument : mistyped.arguments) shown += " " + argument;
+    for (const std::string& argument : arguments) shown += " " + argument;
     EXPECT_EQ(run.status, 2) << shown;
     EXPECT_EQ(run.out, "") << shown;
     EXPECT_EQ(run.err, "modelhost: " + mistyped.message + "\n") << shown;

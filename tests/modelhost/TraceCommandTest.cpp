@@ -21,6 +21,7 @@
 #include "reference/ReferenceCall.h"
 #include "tests/support/CurveLayouts.h"
 #include "tests/support/InProcessModelhost.h"
+#include "tests/support/ModelPicks.h"
 #include "tests/support/ModuleUnderTest.h"
 #include "tests/support/RecordedCalls.h"
 #include "tests/support/SurfaceLayouts.h"
@@ -255,15 +256,16 @@ INSTANTIATE_TEST_SUITE_P(EveryModel, TraceCommand, testing::ValuesIn(catalogMode
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 TEST(TraceCommandOptions, EachKindTakesOnlyItsOwnOptions) {
+  const std::string curve = testing_support::aCurve().prefix, surface = testing_support::aSurface().prefix;
   for (const auto& [arguments, message] : std::vector<std::pair<std::vector<std::string>, std::string>>{
-           {{"trace", "osborne1", "--nx", "3"}, "modelhost: --nx is not for Osb1, a curve (it takes --t or --t-file)\n"},
-           {{"trace", "paraboloid", "--t", "1"},
-            "modelhost: --t is not for Paraboloid, a surface (it takes --nx, --ny, --x and --y)\n"},
-           {{"trace", "paraboloid", "--nx", "256", "--ny", "257"},
+           {{"trace", "{curve}", "--nx", "3"}, "modelhost: --nx is not for " + curve + ", a curve (it takes --t or --t-file)\n"},
+           {{"trace", "{surface}", "--t", "1"},
+            "modelhost: --t is not for " + surface + ", a surface (it takes --nx, --ny, --x and --y)\n"},
+           {{"trace", "{surface}", "--nx", "256", "--ny", "257"},
             "modelhost: a 256 x 257 grid has more than the 65536 points of one call, which is what trace shows\n"},
-           {{"trace", "bard", "--t", "1,x"}, "modelhost: --t: 'x' is not a finite number\n"},
+           {{"trace", "{curve}", "--t", "1,x"}, "modelhost: --t: 'x' is not a finite number\n"},
        }) {
-    const Outcome run = runModelhost(arguments);
+    const Outcome run = runModelhost(testing_support::withPicks(arguments));
     EXPECT_EQ(run.status, 2) << arguments[1] << " " << arguments[2];
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, message);
@@ -271,11 +273,13 @@ TEST(TraceCommandOptions, EachKindTakesOnlyItsOwnOptions) {
 }
 
 TEST(TraceCommandOptions, ACurveWithoutAbscissaeTakesThePublishedOnes) {
-  const Outcome run = runModelhost({"trace", "osborne1", "--json"});
+  const host::ModelSpec& curve = testing_support::aCurve();
+  const Outcome run = runModelhost({"trace", curve.alias, "--json"});
   ASSERT_EQ(run.status, 0) << run.err;
   const nlohmann::json trace = nlohmann::json::parse(run.out);
-  EXPECT_EQ(trace["abscissae"].size(), host::findModel("osborne1")->abscissae.size());
-  EXPECT_EQ(trace["calls"][1]["writes"].size(), host::findModel("osborne1")->abscissae.size());
+  ASSERT_FALSE(curve.abscissae.empty()) << curve.prefix << " publishes no abscissae";
+  EXPECT_EQ(trace["abscissae"].size(), curve.abscissae.size());
+  EXPECT_EQ(trace["calls"][1]["writes"].size(), curve.abscissae.size());
 }
 
 }  // namespace
