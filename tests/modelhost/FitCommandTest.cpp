@@ -264,7 +264,9 @@ TEST_P(FitEnds, AsTheModelsExpectationsSay) {
   EXPECT_NE(text.out.find("\nverdict      " + end.verdict + ": " + message + "\n"), std::string::npos) << text.out;
   // Norms are finite wherever the residuals are, even where their squares
   // overflow.
-  if (end.verdict != "non_finite_start") EXPECT_TRUE(report["initial_norm"].is_number()) << report["initial_norm"];
+  if (end.verdict != "non_finite_start") {
+    EXPECT_TRUE(report["initial_norm"].is_number()) << report["initial_norm"];
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, FitEnds, testing::ValuesIn(endCases()),

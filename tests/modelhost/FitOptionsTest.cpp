@@ -139,7 +139,9 @@ TEST_P(FixedAndBounded, FixedAtItsOptimumLeavesTheOthersAtTheMinimiser) {
   std::vector<double> fitted = fittedParameters(report, names_);
   if (model().accuracy && model().accuracy->canonical) fitted = model().accuracy->canonical(fitted);
   for (std::size_t j = 0; j < exact().size(); ++j) {
-    if (j != k) EXPECT_GE(lre(fitted[j], exact()[j]), scenarios().fixedDigits) << names_[j] << " = " << fitted[j];
+    if (j != k) {
+      EXPECT_GE(lre(fitted[j], exact()[j]), scenarios().fixedDigits) << names_[j] << " = " << fitted[j];
+    }
   }
   const std::size_t other = k == 0 ? 1 : 0;
   EXPECT_EQ(report["fixed"], nlohmann::json::array({held()}));

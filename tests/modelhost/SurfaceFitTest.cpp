@@ -95,7 +95,9 @@ TEST_P(SurfaceFit, TheFullFitNamesWhatTheDataCannotDetermine) {
     EXPECT_TRUE(report["standard_errors"][name].is_null()) << name;
     EXPECT_NE(report["message"].get<std::string>().find(name), std::string::npos) << report["message"];
   }
-  if (undetermined.empty()) EXPECT_EQ(report["verdict"], "minimum") << report["message"];
+  if (undetermined.empty()) {
+    EXPECT_EQ(report["verdict"], "minimum") << report["message"];
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Surfaces, SurfaceFit, testing::ValuesIn(surfaces()),
