@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -131,6 +132,12 @@ struct WeightedFit {
 // quantile t_{m−p,(1+level)/2} and each parameter's interval (lower,
 // upper), the two values where the sum of squares minimised over the
 // other parameters is S0·(1 + t²/(m − p)).
+// An end that does not exist (the profile stays below the level out to
+// where the fit stops looking, or up to where the other parameters run
+// off) is -kOpenEnd for a lower end and kOpenEnd for an upper one, as
+// scripts/exact-intervals.py prints it; the fit reports it open.
+inline constexpr long double kOpenEnd = std::numeric_limits<long double>::infinity();
+
 struct ExactIntervals {
   long double level;
   long double quantile;

@@ -155,13 +155,21 @@ TEST_P(CurveIntervals, ProfileEndsAgreeWithTheExactOnes) {
     for (std::size_t j = 0; j < best_.names.size(); ++j) {
       ASSERT_TRUE(profile.intervals[j].has_value()) << best_.names[j];
       const fit::ProfileInterval& interval = *profile.intervals[j];
-      ASSERT_EQ(interval.lower.kind, fit::EndKind::found) << best_.names[j] << ": " << interval.lower.note;
-      ASSERT_EQ(interval.upper.kind, fit::EndKind::found) << best_.names[j] << ": " << interval.upper.note;
-      const double lower = lre(interval.lower.value, exact.profile[j].first);
-      const double upper = lre(interval.upper.value, exact.profile[j].second);
-      EXPECT_GE(lower, kProfileDigits) << best_.names[j] << " lower at " << level << ": " << interval.lower.value;
-      EXPECT_GE(upper, kProfileDigits) << best_.names[j] << " upper at " << level << ": " << interval.upper.value;
-      least = std::min({least, lower, upper});
+      // An end the exact profile does not reach is open in the fit too;
+      // every other end is found, to the digits.
+      const auto agrees = [&](const fit::ProfileEnd& end, long double expected, const char* which) {
+        if (std::isinf(expected)) {
+          EXPECT_EQ(end.kind, fit::EndKind::open) << best_.names[j] << " " << which << " at " << level << ": "
+                                                  << end.value << " " << end.note;
+          return;
+        }
+        ASSERT_EQ(end.kind, fit::EndKind::found) << best_.names[j] << " " << which << ": " << end.note;
+        const double digits = lre(end.value, expected);
+        EXPECT_GE(digits, kProfileDigits) << best_.names[j] << " " << which << " at " << level << ": " << end.value;
+        least = std::min(least, digits);
+      };
+      agrees(interval.lower, exact.profile[j].first, "lower");
+      agrees(interval.upper, exact.profile[j].second, "upper");
       EXPECT_GT(interval.refits, 1);
       EXPECT_GT(interval.evaluations, interval.refits);
       refits += interval.refits;
