@@ -108,22 +108,27 @@ class CurveIntervals : public testing::TestWithParam<const ModelExpectations*> {
   fit::FitResult best_;
 };
 
-// The digits the ends must reach, just below what the builds reach (see
-// docs/accuracy.md): the Wald ends those of the parameters and standard
-// errors, 10.1 on Linux and 9.6 on Windows (whose exp moves the
-// minimiser); the profile ends, where the sum of squares is flat in the
-// other parameters, 12.3 to 14.9 on both.
+// The digits the ends must reach (see docs/accuracy.md): the Wald ends,
+// x̂ ± t·SE, those of the parameters and standard errors, whose floors
+// are each model's own (its accuracy floors on this build's platform,
+// whose exp moves the minimiser on Windows); the profile ends, where the
+// sum of squares is flat in the other parameters, 12.3 to 14.9 on both.
+double waldDigits(const ModelExpectations& model) {
 #if defined(_WIN32)
-constexpr double kWaldDigits = 9;
+  const testing_support::DigitFloors floors = model.accuracy->onWindows;
 #else
-constexpr double kWaldDigits = 9.5;
+  const testing_support::DigitFloors floors = model.accuracy->onLinux;
 #endif
+  return std::min(floors.parameters, floors.standardErrors);
+}
 constexpr double kProfileDigits = 12;
 
 // Wald: the exact minimiser ± the script's 50-digit t quantile times the
 // exact standard error; the fit's own, with Boost's quantile.
 TEST_P(CurveIntervals, WaldEndsAgreeWithTheExactOnes) {
   const ModelExpectations& model = *GetParam();
+  ASSERT_TRUE(model.accuracy.has_value()) << model.prefix << ": exact intervals without accuracy floors";
+  const double waldFloor = waldDigits(model);
   for (const testing_support::ExactIntervals& exact : model.exactIntervals) {
     double least = 99;
     const double level = static_cast<double>(exact.level);
@@ -135,8 +140,8 @@ TEST_P(CurveIntervals, WaldEndsAgreeWithTheExactOnes) {
       const long double half = exact.quantile * model.exactUncertainty->standardErrors[j];
       const double lower = lre(inference.wald[j]->lower, estimate - half);
       const double upper = lre(inference.wald[j]->upper, estimate + half);
-      EXPECT_GE(lower, kWaldDigits) << best_.names[j] << " at " << level;
-      EXPECT_GE(upper, kWaldDigits) << best_.names[j] << " at " << level;
+      EXPECT_GE(lower, waldFloor) << best_.names[j] << " at " << level;
+      EXPECT_GE(upper, waldFloor) << best_.names[j] << " at " << level;
       least = std::min({least, lower, upper});
     }
     std::printf("%s at %g: Wald ends to %.1f digits or more\n", model.prefix.c_str(), level, least);
