@@ -195,6 +195,10 @@ struct AccuracyFloors {
   // least LRE of s and of the sum of squares.
   double correlationTolerance = 0;
   double sumOfSquaresDigits = 0;
+  // The Wald ends' digits (x̂ ± t·SE, from x0) on both builds, for a curve
+  // whose fit reaches fewer than the interval test's own floor (9.5 on
+  // Linux, 9 on Windows); 0 keeps that floor.
+  double waldEndDigits = 0;
 };
 
 // A surface fitted to the points scripts/surface_data.py generates for it

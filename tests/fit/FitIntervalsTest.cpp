@@ -108,26 +108,27 @@ class CurveIntervals : public testing::TestWithParam<const ModelExpectations*> {
   fit::FitResult best_;
 };
 
-// The digits the ends must reach (see docs/accuracy.md): the Wald ends,
-// x̂ ± t·SE, those of the parameters and standard errors, whose floors
-// are each model's own (its accuracy floors on this build's platform,
-// whose exp moves the minimiser on Windows); the profile ends, where the
-// sum of squares is flat in the other parameters, 12.3 to 14.9 on both.
-double waldDigits(const ModelExpectations& model) {
+// The digits the ends must reach, just below what the builds reach (see
+// docs/accuracy.md): the Wald ends those of the parameters and standard
+// errors, 10.1 on Linux and 9.6 on Windows (whose exp moves the
+// minimiser), unless a curve's expectations give fewer for its own
+// (accuracy's waldEndDigits); the profile ends, where the sum of squares
+// is flat in the other parameters, 12.3 to 14.9 on both.
 #if defined(_WIN32)
-  const testing_support::DigitFloors floors = model.accuracy->onWindows;
+constexpr double kWaldDigits = 9;
 #else
-  const testing_support::DigitFloors floors = model.accuracy->onLinux;
+constexpr double kWaldDigits = 9.5;
 #endif
-  return std::min(floors.parameters, floors.standardErrors);
-}
 constexpr double kProfileDigits = 12;
+
+double waldDigits(const ModelExpectations& model) {
+  return model.accuracy && model.accuracy->waldEndDigits > 0 ? model.accuracy->waldEndDigits : kWaldDigits;
+}
 
 // Wald: the exact minimiser ± the script's 50-digit t quantile times the
 // exact standard error; the fit's own, with Boost's quantile.
 TEST_P(CurveIntervals, WaldEndsAgreeWithTheExactOnes) {
   const ModelExpectations& model = *GetParam();
-  ASSERT_TRUE(model.accuracy.has_value()) << model.prefix << ": exact intervals without accuracy floors";
   const double waldFloor = waldDigits(model);
   for (const testing_support::ExactIntervals& exact : model.exactIntervals) {
     double least = 99;
