@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -131,6 +132,12 @@ struct WeightedFit {
 // quantile t_{m−p,(1+level)/2} and each parameter's interval (lower,
 // upper), the two values where the sum of squares minimised over the
 // other parameters is S0·(1 + t²/(m − p)).
+// An end that does not exist (the profile stays below the level out to
+// where the fit stops looking, or up to where the other parameters run
+// off) is -kOpenEnd for a lower end and kOpenEnd for an upper one, as
+// scripts/exact-intervals.py prints it; the fit reports it open.
+inline constexpr long double kOpenEnd = std::numeric_limits<long double>::infinity();
+
 struct ExactIntervals {
   long double level;
   long double quantile;
@@ -286,6 +293,10 @@ struct AccuracyFloors {
   // least LRE of s and of the sum of squares.
   double correlationTolerance = 0;
   double sumOfSquaresDigits = 0;
+  // The Wald ends' digits (x̂ ± t·SE, from x0) on both builds, for a curve
+  // whose fit reaches fewer than the interval test's own floor (9.5 on
+  // Linux, 9 on Windows); 0 keeps that floor.
+  double waldEndDigits = 0;
 };
 
 // A surface fitted to the points scripts/surface_data.py generates for it

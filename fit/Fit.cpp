@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fit/BoundTransform.h"
+#include "fit/BoundedSearch.h"
 #include "fit/EndDiagnosis.h"
 #include "fit/EndRefinement.h"
 #include "fit/FitEngine.h"

@@ -2,9 +2,12 @@
 // it. The engine moves the free parameters' internal (unbounded) values;
 // these functions turn them into the model's whole parameter vector, give
 // the residuals from one call of the model, and run the engine against the
-// problem's budget until it stops.
+// problem's budget until it stops. The search against bounds built on it
+// is fit/BoundedSearch.h.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -24,14 +27,12 @@ std::vector<double>& wholeFromInternal(Problem& problem, const Vector& u);
 // Returns the engine's last stop code (MINPACK's info numbering).
 int runEngine(Problem& problem, Vector& u);
 
-// As runEngine, for a problem with bounds: a parameter
-// that starts on its bound or whose step goes through it is held there
-// while the sum of squares does not fall into the feasible side, and let
-// go from just inside it when the others have stopped and it does. Where
-// the search ends near a bound kept as a wall, that bound is kept by the
-// transform from there on and the search goes on. u is left at the best
-// point found, a held parameter's on its bound.
-int searchWithBounds(Problem& problem, const std::vector<FitParameter>& parameters, Vector& u);
+// The engine over the free parameters listed in `moving` (all without
+// it), from u (their internal values), one step at a time, the others
+// held where problem.whole has them. After each step `stop` may end the
+// run. Returns the engine's last stop code.
+int runSteps(Problem& problem, Vector& u, const std::vector<std::size_t>* moving,
+             const std::function<bool(const Vector&)>& stop);
 
 // A search from x with a budget of its own; returns the point it ends at
 // and its chi-square there.

@@ -111,8 +111,9 @@ class CurveIntervals : public testing::TestWithParam<const ModelExpectations*> {
 // The digits the ends must reach, just below what the builds reach (see
 // docs/accuracy.md): the Wald ends those of the parameters and standard
 // errors, 10.1 on Linux and 9.6 on Windows (whose exp moves the
-// minimiser); the profile ends, where the sum of squares is flat in the
-// other parameters, 12.3 to 14.9 on both.
+// minimiser), unless a curve's expectations give fewer for its own
+// (accuracy's waldEndDigits); the profile ends, where the sum of squares
+// is flat in the other parameters, 12.3 to 14.9 on both.
 #if defined(_WIN32)
 constexpr double kWaldDigits = 9;
 #else
@@ -120,10 +121,15 @@ constexpr double kWaldDigits = 9.5;
 #endif
 constexpr double kProfileDigits = 12;
 
+double waldDigits(const ModelExpectations& model) {
+  return model.accuracy && model.accuracy->waldEndDigits > 0 ? model.accuracy->waldEndDigits : kWaldDigits;
+}
+
 // Wald: the exact minimiser ± the script's 50-digit t quantile times the
 // exact standard error; the fit's own, with Boost's quantile.
 TEST_P(CurveIntervals, WaldEndsAgreeWithTheExactOnes) {
   const ModelExpectations& model = *GetParam();
+  const double waldFloor = waldDigits(model);
   for (const testing_support::ExactIntervals& exact : model.exactIntervals) {
     double least = 99;
     const double level = static_cast<double>(exact.level);
@@ -135,8 +141,8 @@ TEST_P(CurveIntervals, WaldEndsAgreeWithTheExactOnes) {
       const long double half = exact.quantile * model.exactUncertainty->standardErrors[j];
       const double lower = lre(inference.wald[j]->lower, estimate - half);
       const double upper = lre(inference.wald[j]->upper, estimate + half);
-      EXPECT_GE(lower, kWaldDigits) << best_.names[j] << " at " << level;
-      EXPECT_GE(upper, kWaldDigits) << best_.names[j] << " at " << level;
+      EXPECT_GE(lower, waldFloor) << best_.names[j] << " at " << level;
+      EXPECT_GE(upper, waldFloor) << best_.names[j] << " at " << level;
       least = std::min({least, lower, upper});
     }
     std::printf("%s at %g: Wald ends to %.1f digits or more\n", model.prefix.c_str(), level, least);
@@ -155,13 +161,21 @@ TEST_P(CurveIntervals, ProfileEndsAgreeWithTheExactOnes) {
     for (std::size_t j = 0; j < best_.names.size(); ++j) {
       ASSERT_TRUE(profile.intervals[j].has_value()) << best_.names[j];
       const fit::ProfileInterval& interval = *profile.intervals[j];
-      ASSERT_EQ(interval.lower.kind, fit::EndKind::found) << best_.names[j] << ": " << interval.lower.note;
-      ASSERT_EQ(interval.upper.kind, fit::EndKind::found) << best_.names[j] << ": " << interval.upper.note;
-      const double lower = lre(interval.lower.value, exact.profile[j].first);
-      const double upper = lre(interval.upper.value, exact.profile[j].second);
-      EXPECT_GE(lower, kProfileDigits) << best_.names[j] << " lower at " << level << ": " << interval.lower.value;
-      EXPECT_GE(upper, kProfileDigits) << best_.names[j] << " upper at " << level << ": " << interval.upper.value;
-      least = std::min({least, lower, upper});
+      // An end the exact profile does not reach is open in the fit too;
+      // every other end is found, to the digits.
+      const auto agrees = [&](const fit::ProfileEnd& end, long double expected, const char* which) {
+        if (std::isinf(expected)) {
+          EXPECT_EQ(end.kind, fit::EndKind::open) << best_.names[j] << " " << which << " at " << level << ": "
+                                                  << end.value << " " << end.note;
+          return;
+        }
+        ASSERT_EQ(end.kind, fit::EndKind::found) << best_.names[j] << " " << which << ": " << end.note;
+        const double digits = lre(end.value, expected);
+        EXPECT_GE(digits, kProfileDigits) << best_.names[j] << " " << which << " at " << level << ": " << end.value;
+        least = std::min(least, digits);
+      };
+      agrees(interval.lower, exact.profile[j].first, "lower");
+      agrees(interval.upper, exact.profile[j].second, "upper");
       EXPECT_GT(interval.refits, 1);
       EXPECT_GT(interval.evaluations, interval.refits);
       refits += interval.refits;

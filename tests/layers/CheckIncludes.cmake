@@ -28,9 +28,19 @@ foreach(folder IN LISTS folders)
   file(GLOB_RECURSE sources RELATIVE ${ROOT} ${ROOT}/${folder}/*.h ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.c)
   foreach(source IN LISTS sources)
     math(EXPR checked "${checked} + 1")
-    file(STRINGS ${ROOT}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[A-Za-z0-9_]+/")
+    # Quoted or in angle brackets (the source root is on the include path,
+    # so <host/X.h> finds the same header as "host/X.h"), or a path up from
+    # the file's own folder ("../../host/X.h"), taken from the source root.
+    file(STRINGS ${ROOT}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]([A-Za-z0-9_]+|\\.\\.)/")
+    get_filename_component(directory ${ROOT}/${source} DIRECTORY)
     foreach(include IN LISTS includes)
-      string(REGEX MATCH "\"([A-Za-z0-9_]+)/" matched "${include}")
+      string(REGEX MATCH "[\"<]([^\">]+)[\">]" matched "${include}")
+      set(path ${CMAKE_MATCH_1})
+      if(path MATCHES "^\\.\\./")
+        get_filename_component(path ${directory}/${path} ABSOLUTE)
+        file(RELATIVE_PATH path ${ROOT} ${path})
+      endif()
+      string(REGEX MATCH "^([A-Za-z0-9_]+)/" matched "${path}")
       set(target ${CMAKE_MATCH_1})
       # Files the build generates are not a layer of the sources.
       if(target STREQUAL folder OR NOT DEFINED layer_of_${target})

@@ -1,5 +1,5 @@
 // The README's model table lists every model of the catalog and no other,
-// every model folder has its README, and the pages' counts of models,
+// the packages' READMEs carry it as it is, every model folder has its README, and the pages' counts of models,
 // curves and surfaces are the catalog's: a model added without its row or
 // its README, or a count left as it was, fails here naming the model (or
 // the count) and the file.
@@ -18,13 +18,16 @@
 namespace {
 
 const std::string kSourceDir = TESTMODELS_SOURCE_DIR;
+const std::string kKitDir = TESTMODELS_KIT_DIR;  // the build's kit: the packages' READMEs
 
-std::string readSource(const std::string& file) {
-  std::ifstream in(kSourceDir + "/" + file, std::ios::binary);
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
 }
+
+std::string readSource(const std::string& file) { return readFile(kSourceDir + "/" + file); }
 
 std::vector<std::string> linesOf(const std::string& text) {
   std::vector<std::string> lines;
@@ -41,15 +44,31 @@ bool modelRow(const std::string& text, const host::ModelSpec& m) {
   return false;
 }
 
+// The tables people read: the README's, and the packages' READMEs as
+// configuring wrote them from their templates.
+struct TableFile {
+  std::string name;  // for messages
+  std::string text;
+};
+
+std::vector<TableFile> modelTableFiles() {
+  std::vector<TableFile> files{{"README.md", readSource("README.md")}};
+  for (const char* platform : {"linux", "win32"}) {
+    const std::string built = kKitDir + "/README." + platform + ".md";
+    files.push_back({built + " (from kit/README." + platform + ".md)", readFile(built)});
+  }
+  return files;
+}
+
 TEST(Documentation, TheReadmesModelTableListsEveryModel) {
   // The one list of the models people read; every other page points to it
-  // or to the model's folder.
-  // The packages' READMEs carry the table too.
-  for (const char* file : {"README.md", "kit/README.win32.md", "kit/README.linux.md"}) {
-    const std::string readme = readSource(file);
+  // or to the model's folder, and the packages' READMEs carry a copy.
+  for (const TableFile& file : modelTableFiles()) {
+    ASSERT_FALSE(file.text.empty()) << "cannot read " << file.name;
     for (const host::ModelSpec& model : host::models()) {
-      EXPECT_TRUE(modelRow(readme, model)) << model.prefix << ": " << file << "'s model table lacks its row (\"| "
-                                           << model.title << " | `" << model.prefix << "SizeInit_`, ...\")";
+      EXPECT_TRUE(modelRow(file.text, model)) << model.prefix << ": " << file.name
+                                              << "'s model table lacks its row (\"| " << model.title << " | `"
+                                              << model.prefix << "SizeInit_`, ...\")";
     }
   }
 }
@@ -58,14 +77,46 @@ TEST(Documentation, TheModelTablesListNoOtherModel) {
   // A row naming an entry point no model of the catalog has is a model
   // taken out, or misspelt.
   const std::regex entry("`([A-Za-z0-9]+)SizeInit_`");
-  for (const char* file : {"README.md", "kit/README.win32.md", "kit/README.linux.md"}) {
-    for (const std::string& line : linesOf(readSource(file))) {
+  for (const TableFile& file : modelTableFiles()) {
+    for (const std::string& line : linesOf(file.text)) {
       if (!line.starts_with("|")) continue;
       for (std::sregex_iterator it(line.begin(), line.end(), entry), end; it != end; ++it) {
         const std::string prefix = (*it)[1];
-        EXPECT_NE(host::findModel(prefix), nullptr) << file << " lists " << prefix << ", which the catalog has not";
+        EXPECT_NE(host::findModel(prefix), nullptr) << file.name << " lists " << prefix
+                                                    << ", which the catalog has not";
       }
     }
+  }
+}
+
+// The README's model table: its header line and the table lines after it.
+std::string modelTable(const std::string& text) {
+  std::string table;
+  bool in = false;
+  for (const std::string& line : linesOf(text)) {
+    if (line.starts_with("| Model | Entry points |")) in = true;
+    if (!in) continue;
+    if (!line.starts_with("|")) break;
+    table += line + "\n";
+  }
+  return table;
+}
+
+TEST(Documentation, ThePackagesReadmesCarryTheReadmesModelTable) {
+  // Written once: the templates hold the placeholder and no table of their
+  // own, the built READMEs the README's table where it stood.
+  const std::string table = modelTable(readSource("README.md"));
+  ASSERT_FALSE(table.empty()) << "README.md has no line beginning \"| Model | Entry points |\"";
+  for (const char* platform : {"linux", "win32"}) {
+    const std::string name = std::string("kit/README.") + platform + ".md";
+    const std::string templateText = readSource(name);
+    EXPECT_NE(templateText.find("\n@MODEL_TABLE@\n"), std::string::npos) << name << " lacks its line @MODEL_TABLE@";
+    EXPECT_EQ(modelTable(templateText), "") << name << " has a model table of its own; the README's is put in its place";
+    const std::string built = kKitDir + "/README." + platform + ".md";
+    std::string expected = templateText;
+    const std::size_t at = expected.find("\n@MODEL_TABLE@\n");
+    if (at != std::string::npos) expected.replace(at + 1, std::string("@MODEL_TABLE@\n").size(), table);
+    EXPECT_EQ(readFile(built), expected) << built << " is not " << name << " with README.md's model table in it";
   }
 }
 

@@ -9,11 +9,11 @@
 if(PLATFORM STREQUAL "win32")
   set(kit_header include/testmodels.h)
   set(kit_docdir doc)
-  set(kit_readme_source ${SOURCE_DIR}/kit/README.win32.md)
+  set(kit_readme_source ${BINARY_DIR}/kit/README.win32.md)
 else()
   set(kit_header include/testmodels/testmodels.h)
   set(kit_docdir ${docdir})
-  set(kit_readme_source ${SOURCE_DIR}/kit/README.linux.md)
+  set(kit_readme_source ${BINARY_DIR}/kit/README.linux.md)
 endif()
 set(kit_pages interface modelhost.1)
 set(kit_files ${kit_header})
@@ -48,7 +48,8 @@ function(check_kit tree)
       return()  # the layout check names it
     endif()
   endforeach()
-  # The README is the package's own, not the repository's.
+  # The README is the package's own, not the repository's: its template
+  # with the README's model table, as configuring wrote it.
   file(READ ${tree}/${readme} shipped)
   file(READ ${kit_readme_source} written)
   if(NOT shipped STREQUAL written)
