@@ -139,7 +139,7 @@ std::string intervalsText(const fit::FitResult& fit, const FitStatistics& statis
           if (end->note.empty()) continue;
           const char* side = end == &interval->lower ? "lower" : "upper";
           if (end->kind == fit::EndKind::bound) {
-            notes.push_back(fit.names[j] + ": " + end->note);
+            notes.push_back(end->note);  // it names the parameter itself
           } else {
             notes.push_back(fit.names[j] + " has no " + side + " end: " + end->note);
           }

@@ -403,7 +403,7 @@ TEST_P(OnAnActiveBound, TheIntervalsAreOneSided) {
   text.insert(text.end(), arguments.begin(), arguments.end());
   const Outcome run = runModelhost(text);
   EXPECT_TRUE(has(run.out, c.boundText + " (bound)")) << run.out;
-  EXPECT_TRUE(has(run.out, "\nnote         " + c.parameter + ": " + c.parameter + " is on its " + c.side + " bound " +
+  EXPECT_TRUE(has(run.out, "\nnote         " + c.parameter + " is on its " + c.side + " bound " +
                                c.boundText + ": the interval is one-sided\n"))
       << run.out;
 }
