@@ -229,7 +229,7 @@ struct BoundScenarios {
   std::vector<BoundsWithoutRoom> withoutRoom{};
   // Bounds that do not bind, with which the fit must reach the accuracy
   // floors it reaches without them.
-  std::vector<std::string> boundsThatDoNotBind{};
+  std::optional<std::vector<std::string>> boundsThatDoNotBind{};
 };
 
 // The scenarios of the shared report tests
@@ -268,7 +268,7 @@ struct ReportScenarios {
   std::optional<FixedParameter> fixed{};
   // Parameters whose values the model meets exactly, as doubles evaluate
   // it, given as data with the sigmas of weightedFit: a weighted exact fit.
-  std::vector<double> weightedExactFit{};
+  std::optional<std::vector<double>> weightedExactFit{};
 };
 
 // How closely the fit must reach the exact minimiser: the least LRE

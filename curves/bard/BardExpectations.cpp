@@ -125,7 +125,7 @@ ModelExpectations expectBard() {
           // (0.1, 1.2, 2.3): the denominators (16 − t)·x2 + w·x3 positive at
           // every t, and away from both x0 = (1, 1, 1) and the published
           // data's optimum, so that the fit has the way to go.
-          .weightedExactFit = {0.1, 1.2, 2.3}},
+          .weightedExactFit = std::vector<double>{0.1, 1.2, 2.3}},
       // From 10 x0, x2 and x3 run off: with a budget of 100 calls they end
       // near −8·10⁴, beyond 1000 times their start of 10, and the fit is
       // called a run-off; with 50 they end near −6·10³, below it, and the

@@ -152,7 +152,7 @@ ModelExpectations expectOsborne1() {
                          // The rates, 0.0129 and 0.0221 at the optimum,
                          // held between 0 and 10: bounds that do not bind,
                          // through the transform's two-sided form.
-                         .boundsThatDoNotBind = {"--lower", "x4=0", "--upper", "x4=10", "--lower", "x5=0", "--upper", "x5=10"}},
+                         .boundsThatDoNotBind = std::vector<std::string>{"--lower", "x4=0", "--upper", "x4=10", "--lower", "x5=0", "--upper", "x5=10"}},
       // x1 fixed at 0.375, near its optimum 0.3754, so that the fit of the
       // others is a minimum and only the fixed parameter's keys are null.
       .reportScenarios = {.fixed = FixedParameter{"x1", "0.375"}},

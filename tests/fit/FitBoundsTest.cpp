@@ -38,7 +38,6 @@ using testing_support::lre;
 using testing_support::ModelExpectations;
 using testing_support::Outcome;
 using testing_support::runModelhost;
-using testing_support::scenarioRows;
 using testing_support::ScenarioRow;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -221,10 +220,7 @@ TEST_P(StartOnABound, FitsAsWellAsAStartJustInside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StartOnABound,
-                         testing::ValuesIn(scenarioRows<testing_support::StartOnBound>(
-                             "starts on a bound (boundScenarios.startsOnBounds)",
-                             [](const ModelExpectations& model) { return model.boundScenarios.startsOnBounds; })),
-                         testing_support::ScenarioRowTestName());
+                         SCENARIO_ROWS(testing_support::StartOnBound, "starts on a bound", boundScenarios.startsOnBounds));
 
 }  // namespace
 
@@ -264,10 +260,7 @@ TEST_P(ALowerBoundAboveTheOptimum, ActsAsFixingThere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ALowerBoundAboveTheOptimum,
-                         testing::ValuesIn(scenarioRows<testing_support::BoundAsFixing>(
-                             "a lower bound above an optimum (boundScenarios.lowerBoundAsFixing)",
-                             [](const ModelExpectations& model) { return model.boundScenarios.lowerBoundAsFixing; })),
-                         testing_support::ScenarioRowTestName());
+                         SCENARIO_ROWS(testing_support::BoundAsFixing, "a lower bound above an optimum", boundScenarios.lowerBoundAsFixing));
 
 }  // namespace
 
@@ -298,10 +291,7 @@ TEST_P(BoundsFarAway, LeaveTheFitAsWithoutThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, BoundsFarAway,
-                         testing::ValuesIn(scenarioRows<testing_support::FarBounds>(
-                             "bounds far from the parameters (boundScenarios.farBounds)",
-                             [](const ModelExpectations& model) { return model.boundScenarios.farBounds; })),
-                         testing_support::ScenarioRowTestName());
+                         SCENARIO_ROWS(testing_support::FarBounds, "bounds far from the parameters", boundScenarios.farBounds));
 
 // A far bound the fit does reach still holds: from a start where some
 // parameters run off, bounded far out they end on their bounds, the others
@@ -347,10 +337,7 @@ TEST_P(AFarBoundTheFitReaches, Holds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, AFarBoundTheFitReaches,
-                         testing::ValuesIn(scenarioRows<testing_support::FarBoundReached>(
-                             "a far bound a fit reaches (boundScenarios.farBoundReached)",
-                             [](const ModelExpectations& model) { return model.boundScenarios.farBoundReached; })),
-                         testing_support::ScenarioRowTestName());
+                         SCENARIO_ROWS(testing_support::FarBoundReached, "a far bound a fit reaches", boundScenarios.farBoundReached));
 
 }  // namespace
 
@@ -376,10 +363,7 @@ TEST_P(BoundsWithoutRoom, AreRefusedWithTheFixToGive) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BoundsWithoutRoom,
-                         testing::ValuesIn(scenarioRows<testing_support::BoundsWithoutRoom>(
-                             "bounds that leave no room (boundScenarios.withoutRoom)",
-                             [](const ModelExpectations& model) { return model.boundScenarios.withoutRoom; })),
-                         testing_support::ScenarioRowTestName());
+                         SCENARIO_ROWS(testing_support::BoundsWithoutRoom, "bounds that leave no room", boundScenarios.withoutRoom));
 
 }  // namespace
 
@@ -533,14 +517,6 @@ TEST_P(ABoundedFit, ReachesTheUnboundedAccuracy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ABoundedFit,
-                         testing::ValuesIn(scenarioRows<std::vector<std::string>>(
-                             "bounds that do not bind (boundScenarios.boundsThatDoNotBind)",
-                             [](const ModelExpectations& model) {
-                               std::optional<std::vector<std::string>> bounds;
-                               if (!model.boundScenarios.boundsThatDoNotBind.empty())
-                                 bounds = model.boundScenarios.boundsThatDoNotBind;
-                               return bounds;
-                             })),
-                         testing_support::ScenarioRowTestName());
+                         SCENARIO_ROWS(std::vector<std::string>, "bounds that do not bind", boundScenarios.boundsThatDoNotBind));
 
 }  // namespace

@@ -37,7 +37,6 @@ using testing_support::ModelExpectations;
 using testing_support::Outcome;
 using testing_support::runModelhost;
 using testing_support::ScenarioRow;
-using testing_support::scenarioRows;
 
 nlohmann::json reportOf(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), "fit");
@@ -194,15 +193,7 @@ TEST_P(AWeightedExactFit, IsAMinimum) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, AWeightedExactFit,
-                         testing::ValuesIn(scenarioRows<std::vector<double>>(
-                             "parameters a weighted fit meets exactly (reportScenarios.weightedExactFit)",
-                             [](const ModelExpectations& model) {
-                               std::optional<std::vector<double>> exact;
-                               if (!model.reportScenarios.weightedExactFit.empty())
-                                 exact = model.reportScenarios.weightedExactFit;
-                               return exact;
-                             })),
-                         testing_support::ScenarioRowTestName());
+                         SCENARIO_ROWS(std::vector<double>, "parameters a weighted fit meets exactly", reportScenarios.weightedExactFit));
 
 TEST(FitConventions, TheEnginesStopIsSaidAndTheGradientCosineGiven) {
   const std::string curve = testing_support::aCurveWithData().alias;
@@ -409,10 +400,7 @@ TEST_P(OnAnActiveBound, TheIntervalsAreOneSided) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, OnAnActiveBound,
-                         testing::ValuesIn(scenarioRows<testing_support::OneSidedInterval>(
-                             "a bound a fit ends on (reportScenarios.oneSided)",
-                             [](const ModelExpectations& model) { return model.reportScenarios.oneSided; })),
-                         testing_support::ScenarioRowTestName());
+                         SCENARIO_ROWS(testing_support::OneSidedInterval, "a bound a fit ends on", reportScenarios.oneSided));
 
 // A bound that does not bind, to which the profile stays below the level:
 // no end on that side, never the bound as a number.
@@ -444,10 +432,7 @@ TEST_P(OpenWhereTheProfile, ReachesABoundBelowTheLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, OpenWhereTheProfile,
-                         testing::ValuesIn(scenarioRows<testing_support::OpenProfileEnd>(
-                             "an open end of a profile interval (reportScenarios.openEnd)",
-                             [](const ModelExpectations& model) { return model.reportScenarios.openEnd; })),
-                         testing_support::ScenarioRowTestName());
+                         SCENARIO_ROWS(testing_support::OpenProfileEnd, "an open end of a profile interval", reportScenarios.openEnd));
 
 // The keys of a parameter fixed in the fit are null, and the JSON's
 // weighted keys are null for unweighted data.
@@ -501,10 +486,7 @@ TEST_P(FitJsonKeys, ThatDoNotApplyAreNull) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, FitJsonKeys,
-                         testing::ValuesIn(scenarioRows<testing_support::FixedParameter>(
-                             "a parameter fixed in a fit (reportScenarios.fixed)",
-                             [](const ModelExpectations& model) { return model.reportScenarios.fixed; })),
-                         testing_support::ScenarioRowTestName());
+                         SCENARIO_ROWS(testing_support::FixedParameter, "a parameter fixed in a fit", reportScenarios.fixed));
 
 // R's logLik of an nls fit, by hand from the exact minimum, for every
 // curve with built-in data and an exact minimum: m points, k = p + 1

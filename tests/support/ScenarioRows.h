@@ -69,6 +69,16 @@ struct ScenarioRowTestName {
 
 }  // namespace testing_support
 
+// The values and names of INSTANTIATE_TEST_SUITE_P for a test over the
+// rows of one member of the expectations (a vector of rows, or an optional
+// one), described for the message when no model gives it:
+//   INSTANTIATE_TEST_SUITE_P(Models, T, SCENARIO_ROWS(Row, "what it is", reportScenarios.fixed));
+#define SCENARIO_ROWS(Row, description, member)                                                       \
+  testing::ValuesIn(testing_support::scenarioRows<Row>(                                               \
+      description " (" #member ")",                                                                   \
+      [](const testing_support::ModelExpectations& model) -> const auto& { return model.member; })), \
+      testing_support::ScenarioRowTestName()
+
 // The first statement of a test over scenario rows: the row without a
 // model fails, saying which scenario no model's expectations provide.
 #define FAIL_IF_NO_MODEL_PROVIDES(row)                                                                         \
