@@ -304,7 +304,6 @@ TEST(FitPictures, ASurfaceFitsMapsGainTheFittedSurfacesContours) {
   const std::optional<SurfaceFitCase> fitCase = firstSurfaceFitCase();
   ASSERT_TRUE(fitCase) << "no surface's expectations have a fit case";
   const host::ModelSpec& surface = fitCase->surface;
-  const std::string& points = fitCase->points;
   std::vector<std::string> fit = fitCase->fit;
   const Fitted fitted = fittedParameters(surface, fit);
 
