@@ -19,9 +19,8 @@
 #include <vector>
 
 #include "host/ModelCatalog.h"
-#include "tests/support/CurveLayouts.h"
 #include "tests/support/ModuleUnderTest.h"
-#include "tests/support/SurfaceLayouts.h"
+#include "tests/support/RecordedCalls.h"
 
 namespace {
 
@@ -60,34 +59,14 @@ std::vector<Row> tableRows() {
 }
 
 // What a recorder sees each model look up, in order, on the sizing entry
-// and one evaluation.
+// and one evaluation (a curve at two abscissae, a surface on a 2 x 2 grid).
 std::map<std::string, std::vector<std::string>> recordedLookups() {
   std::map<std::string, std::vector<std::string>> lookups;
+  const std::vector<double> t{1, 2};
   for (const host::ModelSpec& model : host::models()) {
-    const host::ModelEntries entries = testing_support::entries(model.prefix);
-    const std::vector<double> start = host::startValues(model);
-    const std::vector<double> t{1, 2};
-    host::CallLayout layout = [&] {
-      if (model.kind == host::ModelKind::curve) return testing_support::curveLayout(model.prefix, 2, start, t, 2);
-      std::array<double, 6> c{};
-      std::copy(start.begin(), start.end(), c.begin());
-      testing_support::SurfaceSetup setup{c, 2, 2, -1, 1, -1, 1};
-      setup.xIn = {-1, 1, -1, 1};
-      setup.yIn = {-1, -1, 1, 1};
-      setup.zLength = 4;
-      setup.xAxisLength = 2;
-      setup.yAxisLength = 2;
-      setup.pointCount = 0;
-      return testing_support::surfaceLayout(setup);
-    }();
-    host::LookupRecorder recorder;
-    testing_support::callSizeInit(entries, layout, &recorder);
-    std::vector<std::string>& seen = lookups[model.prefix];
-    seen = recorder.labels();
-    recorder.clear();
-    testing_support::callSimul(entries, layout, &recorder);
-    const std::vector<std::string> evaluation = recorder.labels();
-    seen.insert(seen.end(), evaluation.begin(), evaluation.end());
+    auto [sizing, evaluation] = testing_support::recordedLookups(model, t, {2, 2, -1, 1, -1, 1});
+    sizing.insert(sizing.end(), evaluation.begin(), evaluation.end());
+    lookups[model.prefix] = std::move(sizing);
   }
   return lookups;
 }
